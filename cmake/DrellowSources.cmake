@@ -1,0 +1,54 @@
+# Every product source lives in one of the subsystem folders; new files are picked up by the glob.
+set(DRELLOW_SUBSYSTEMS engine presets editor widgets visualiser product_ui notifications)
+set(DRELLOW_SOURCES "")
+foreach(dir IN LISTS DRELLOW_SUBSYSTEMS)
+    file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND DRELLOW_SOURCES ${_srcs})
+endforeach()
+
+set(DRELLOW_JUCE_MODULES
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_gui_extra
+    juce::juce_dsp)
+
+set(DRELLOW_COMPILE_DEFINITIONS
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# Settings shared by the plug-in's shared-code target and the sanitizer variants of the core.
+function(drellow_configure_core target)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${target} PUBLIC ${DRELLOW_COMPILE_DEFINITIONS})
+    # JUCE modules are compiled into this target only (they are interface libraries that add their
+    # sources to whoever links them publicly).
+    target_link_libraries(${target} PRIVATE ${DRELLOW_JUCE_MODULES})
+    if(TARGET DrellowBinaryData)
+        target_link_libraries(${target} PUBLIC DrellowBinaryData)
+    endif()
+endfunction()
+
+# A static library of the whole product (without the VST3 wrapper) built with extra flags,
+# for the sanitizer runs of the tests.
+function(drellow_add_core_variant target)
+    cmake_parse_arguments(ARG "" "" "FLAGS" ${ARGN})
+    add_library(${target} STATIC ${DRELLOW_SOURCES})
+    drellow_configure_core(${target})
+    target_compile_definitions(${target} PUBLIC
+        JucePlugin_Name="Drellow" JucePlugin_VersionString="1.7.2" JUCE_STANDALONE_APPLICATION=0)
+    target_compile_options(${target} PUBLIC ${ARG_FLAGS})
+    target_link_options(${target} PUBLIC ${ARG_FLAGS})
+endfunction()
+
+# Lets an executable (tests, benchmarks) use a core target: same include paths and the same
+# JUCE configuration macros, so the executable sees the classes exactly as the core was built.
+function(drellow_use_core target core)
+    target_link_libraries(${target} PRIVATE ${core})
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${core},COMPILE_DEFINITIONS>)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${core},INCLUDE_DIRECTORIES>)
+endfunction()

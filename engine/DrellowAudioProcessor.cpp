@@ -1,0 +1,104 @@
+#include "DrellowAudioProcessor.h"
+
+namespace
+{
+    constexpr int numCaptureLanes = 4;
+}
+
+DrellowAudioProcessor::DrellowAudioProcessor()
+    : ZibAudioProcessor (false, nullptr, juce::String())
+{
+    genWrapper->sleepWhenSilent.store (false);
+}
+
+DrellowAudioProcessor::~DrellowAudioProcessor() = default;
+
+juce::AudioProcessorEditor* DrellowAudioProcessor::createEditor()
+{
+    return ZibAudioProcessor::createEditor();
+}
+
+bool DrellowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return isLayoutAccepted (layouts);
+}
+
+int DrellowAudioProcessor::captureLaneForOutput (int outputIndex) noexcept
+{
+    switch (outputIndex)
+    {
+        case 2: return 1;
+        case 3: return 3;
+        case 4: return 0;
+        case 5: return 2;
+        default: return -1;
+    }
+}
+
+void DrellowAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+{
+    GenWrapper::PreparationScope access (*genWrapper);
+
+    if (access.deferred())
+    {
+        genWrapper->deferRecreation (sampleRate, blockSize);
+        return;
+    }
+
+    oscilloscopeProcessor.prepare (sampleRate, blockSize);
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = blockSize;
+
+    ZibAudioProcessor::prepareToPlay (sampleRate, blockSize);
+
+    if (onPrepared)
+        onPrepared (preparedSampleRate, preparedBlockSize);
+}
+
+void DrellowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    GenWrapper::ProcessingScope access (*genWrapper);
+    if (! access)
+        return;
+
+    // Pieces fit the DSP buffers and the capture lanes, whatever the host sends.
+    int limit = maxPieceLength();
+    if (oscilloscopeProcessor.captureChannels.size() == numCaptureLanes)
+        limit = juce::jmin (limit, juce::jmax (1, oscilloscopeProcessor.captureBuffer.getNumSamples()));
+
+    forEachPiece (buffer, limit, [this, &midi] (juce::AudioBuffer<float>& piece) { processCapturedPiece (piece, midi); });
+}
+
+void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    auto& capture = oscilloscopeProcessor;
+    currentBlockLength = buffer.getNumSamples();
+
+    if (capture.captureChannels.size() == numCaptureLanes)
+    {
+        capture.captureArmed = true;
+        capture.captureNumChannels = numCaptureLanes;
+        capture.captureNumSamples = buffer.getNumSamples();
+    }
+
+    ZibAudioProcessor::processBlock (buffer, midi);
+
+    if (! capture.captureArmed)
+        return;
+
+    auto* const* lanes = capture.captureBuffer.getArrayOfWritePointers();
+    capture.channelInfo.pushSamples (lanes, capture.captureNumChannels, capture.captureNumSamples, getPlayHead());
+    capture.captureArmed = false;
+}
+
+void DrellowAudioProcessor::handleExtraGenOutput (int outputIndex, juce::AudioBuffer<float>& block)
+{
+    const int lane = captureLaneForOutput (outputIndex);
+    auto& capture = oscilloscopeProcessor;
+
+    if (lane < 0 || ! capture.captureArmed || lane >= capture.captureChannels.size())
+        return;
+
+    if (currentBlockLength > 0)
+        capture.captureBuffer.copyFrom (lane, 0, block, 0, 0, currentBlockLength);
+}

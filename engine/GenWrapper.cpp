@@ -1,0 +1,355 @@
+#include "GenWrapper.h"
+
+#include "LoopDelay.h"
+
+#include <sched.h>
+
+GenWrapper::GenWrapper (juce::AudioProcessor& processor, bool skipState)
+    : apvts (processor, &undoManager),
+      skipParamsState (skipState)
+{
+    for (auto& value : outputValues)
+        value.store (0.0f);
+
+    initDspState (44100.0, 512);
+    initParamTree();
+}
+
+GenWrapper::~GenWrapper()
+{
+    for (auto& id : paramIds)
+        apvts.removeParameterListener (id, this);
+    apvts.state.removeListener (this);
+    internalsTree.removeListener (this);
+}
+
+//==============================================================================
+GenWrapper::ProcessingScope::ProcessingScope (GenWrapper& w) noexcept : wrapper (w)
+{
+    entered = wrapper.getDspState() != nullptr && wrapper.accessGate.tryBeginProcessing (nested);
+
+    if (entered && ! nested && wrapper.reinitPending.load())
+        wrapper.runPendingRecreation();
+}
+
+GenWrapper::ProcessingScope::~ProcessingScope()
+{
+    if (entered && ! nested)
+        wrapper.accessGate.release();
+}
+
+GenWrapper::PreparationScope::PreparationScope (GenWrapper& w) noexcept
+    : wrapper (w), access (w.accessGate.beginPreparation())
+{
+}
+
+GenWrapper::PreparationScope::~PreparationScope()
+{
+    if (access == DspAccessGate::Preparation::acquired)
+        wrapper.accessGate.release();
+}
+
+//==============================================================================
+void GenWrapper::initDspState (double sampleRate, int blockSize)
+{
+    PreparationScope scope (*this);
+
+    if (scope.deferred())
+    {
+        deferRecreation (sampleRate, blockSize);
+        return;
+    }
+
+    recreateDspState (sampleRate, blockSize);
+}
+
+void GenWrapper::deferRecreation (double sampleRate, int blockSize) noexcept
+{
+    deferredSampleRate.store (sampleRate);
+    deferredBlockSize.store (blockSize);
+    reinitPending.exchange (true);
+}
+
+void GenWrapper::runPendingRecreation()
+{
+    recreateDspState (deferredSampleRate.load(), deferredBlockSize.load());
+    bindDataBuffers();
+}
+
+void GenWrapper::recreateDspState (double sampleRate, int blockSize)
+{
+    auto fresh = createDspState (sampleRate, blockSize);
+    const bool replacing = ownedState != nullptr;
+
+    if (replacing)
+        setparameter (*fresh, DspPatch::TapeBufferIndex, 0.0, nullptr); // detached until the wrapper binds its storage
+    else
+        for (int i = 1; i < DspPatch::numParams; ++i)
+            requestedValues[(size_t) i].store (fresh->parameterValue (i));
+
+    DspState* const newState = fresh.get();
+    dspState.store (newState);
+    auto previous = std::move (ownedState);
+    ownedState = std::move (fresh);
+
+    // Parameter values carry over through single precision. A write that lands while the state
+    // is swapped is either seen here or made by its writer into the new state afterwards.
+    for (int i = 1; i < DspPatch::numParams; ++i)
+    {
+        for (;;)
+        {
+            const double requested = requestedValues[(size_t) i].load();
+            setparameter (*newState, i, clampToParameterRange (*newState, i, (double) (float) requested));
+            if (requestedValues[(size_t) i].load() == requested)
+                break;
+        }
+    }
+
+    // Writers that picked up the previous state finish before it goes.
+    while (writersInFlight.load() != 0)
+        sched_yield();
+    previous.reset();
+
+    const int length = juce::jmax (1, blockSize);
+    auto makeChannel = [length]
+    {
+        std::unique_ptr<double[]> channel (new (std::nothrow) double[(size_t) length]);
+        if (channel != nullptr)
+            std::fill (channel.get(), channel.get() + length, 0.0);
+        return channel;
+    };
+    for (auto& input : dspInputs)
+        input = makeChannel();
+    for (auto& output : dspOutputs)
+        output = makeChannel();
+    channelBufferLength = length;
+
+    if (internalBlockSizeIndex >= 0)
+        setDspParameter (internalBlockSizeIndex, clampToParameterRange (*newState, internalBlockSizeIndex, (double) (float) blockSize));
+
+    reinitPending.exchange (false);
+}
+
+void GenWrapper::rebuildDataBuffers()
+{
+    juce::OwnedArray<juce::MemoryBlock> previous;
+    previous.swapWith (dataBuffers);
+
+    for (int i = 0; i < bufferParamIndices.size(); ++i)
+    {
+        auto* block = i < previous.size() ? new juce::MemoryBlock (*previous[i])
+                                          : new juce::MemoryBlock ((size_t) juce::jmax (0, bufferParamLengths[i]) * 16, true);
+        dataBuffers.add (block);
+        if (auto* state = getDspState())
+            setparameter (*state, bufferParamIndices[i], 0.0, static_cast<double*> (block->getData()));
+    }
+}
+
+void GenWrapper::bindDataBuffers()
+{
+    auto* state = getDspState();
+    if (state == nullptr)
+        return;
+
+    for (int i = 0; i < dataBuffers.size() && i < bufferParamIndices.size(); ++i)
+        setparameter (*state, bufferParamIndices[i], 0.0, static_cast<double*> (dataBuffers[i]->getData()));
+}
+
+//==============================================================================
+void GenWrapper::setDspParameter (int index, double value) noexcept
+{
+    if (index <= DspPatch::TapeBufferIndex || index >= DspPatch::numParams || ! std::isfinite (value))
+        return;
+
+    requestedValues[(size_t) index].store (value);
+
+    writersInFlight.fetch_add (1);
+    if (auto* state = dspState.load())
+        setparameter (*state, index, value);
+    writersInFlight.fetch_sub (1);
+}
+
+void GenWrapper::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const int position = paramIds.indexOf (parameterID, true);
+    if (position < 0)
+        return;
+
+    const int dspIndex = paramDspIndices[position];
+
+    if (! std::isfinite (newValue))
+    {
+        // A non-finite value never reaches the patch; the host parameter goes back to the value in use.
+        if (dspIndex > 0)
+            if (auto* parameter = apvts.getParameter (parameterID))
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) requestedValues[(size_t) dspIndex].load()));
+        return;
+    }
+
+    if (dspIndex >= 0)
+        setDspParameter (dspIndex, (double) (float) DspPatch::clampToParameterRange (dspIndex, (double) newValue));
+
+    if (internalParameterChangeIndex >= 0)
+        setDspParameter (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 1.0));
+}
+
+void GenWrapper::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    if (tree.getParent() == internalsTree)
+    {
+        const int index = (int) tree.getProperty ("paramIndex");
+        const double value = (double) (float) (double) tree.getProperty ("value");
+        const double clamped = (index >= 0 && index < DspPatch::numParams) ? DspPatch::clampToParameterRange (index, value) : 0.0;
+        setDspParameter (index, clamped);
+        return;
+    }
+
+    if (treeChangedCallback)
+        treeChangedCallback();
+}
+
+//==============================================================================
+int GenWrapper::maxBlockLength() const noexcept
+{
+    return juce::jmax (1, juce::jmin (channelBufferLength, outputBuffer.getNumSamples()));
+}
+
+void GenWrapper::processBlock (juce::AudioBuffer<float>& buffer)
+{
+    ProcessingScope scope (*this);
+    if (! scope)
+        return;
+
+    const int total = buffer.getNumSamples();
+    const int limit = maxBlockLength();
+
+    if (total <= limit)
+    {
+        processPiece (buffer);
+        return;
+    }
+
+    const int channels = juce::jmin (buffer.getNumChannels(), DspPatch::numInputs);
+    for (int start = 0; start < total; start += limit)
+    {
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start, juce::jmin (limit, total - start));
+        processPiece (piece);
+    }
+}
+
+void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
+{
+    auto* state = getDspState();
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+
+    // Inputs
+    bool anyNonZero = false;
+    for (int c = 0; c < DspPatch::numInputs; ++c)
+    {
+        double* input = dspInputs[(size_t) c].get();
+        if (input == nullptr)
+            continue;
+
+        if (c < channels)
+        {
+            const float* source = buffer.getReadPointer (c);
+            for (int i = 0; i < n; ++i)
+            {
+                input[i] = (double) source[i];
+                anyNonZero = anyNonZero || input[i] != 0.0;
+            }
+        }
+        else
+        {
+            std::fill (input, input + n, 0.0);
+        }
+    }
+
+    silentBlockCount = anyNonZero ? 0 : silentBlockCount + 1;
+
+    if (silentBlockCount >= silentBlocksBeforeSleep && sleepWhenSilent.load())
+    {
+        outputBuffer.clear();
+        for (auto& value : outputValues)
+            value.store (0.0f);
+    }
+    else
+    {
+        state->blockLength = n;
+
+        if (state->errorWord == 0)
+        {
+            bool missing = false;
+            for (auto& input : dspInputs)  missing = missing || input == nullptr;
+            for (auto& output : dspOutputs) missing = missing || output == nullptr;
+            if (missing)
+                state->errorWord = 101;
+        }
+
+        if (state->errorWord == 0 && n > 0)
+        {
+            const double* inputs[DspPatch::numInputs] = { dspInputs[0].get(), dspInputs[1].get() };
+            double* outputs[DspPatch::numOutputs];
+            for (int o = 0; o < DspPatch::numOutputs; ++o)
+                outputs[o] = dspOutputs[(size_t) o].get();
+            perform (*state, inputs, outputs, n);
+        }
+
+        deliverOutputs (buffer, n);
+    }
+
+    if (internalParameterChangeIndex >= 0)
+        setDspParameter (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 0.0));
+}
+
+void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
+{
+    auto callOutput = [this] (int index)
+    {
+        if (outputCallbacks[(size_t) index] && ! suppressOutputCallbacks)
+            outputCallbacks[(size_t) index] (index, outputBuffer);
+    };
+
+    // A missing output buffer (failed allocation) delivers silence.
+    auto sampleOf = [] (const double* output, int i) { return output != nullptr ? (float) output[i] : 0.0f; };
+
+    for (int o = 0; o < DspPatch::numOutputs; ++o)
+    {
+        const double* output = dspOutputs[(size_t) o].get();
+
+        if (o < 2)
+        {
+            outputBuffer.clear();
+            if (o < buffer.getNumChannels())
+            {
+                float* destination = buffer.getWritePointer (o);
+                float peak = 0.0f;
+                for (int i = 0; i < n; ++i)
+                {
+                    destination[i] = sampleOf (output, i);
+                    peak = juce::jmax (peak, std::abs (destination[i]));
+                }
+                outputValues[(size_t) o].store (peak);
+                outputBuffer.copyFrom (0, 0, buffer, o, 0, n);
+            }
+            callOutput (o);
+        }
+        else if (sampleSpikeOutputs.contains (o))
+        {
+            const int spikeIndex = sampleSpikeOutputs.indexOf (o);
+            for (int i = 0; i < n; ++i)
+                if (output != nullptr && output[i] != 0.0 && sampleSpikeCallback)
+                    sampleSpikeCallback (spikeIndex, i);
+        }
+        else
+        {
+            outputBuffer.clear();
+            float* destination = outputBuffer.getWritePointer (0);
+            for (int i = 0; i < n; ++i)
+                destination[i] = sampleOf (output, i);
+            outputValues[(size_t) o].store (outputBuffer.getSample (0, 0));
+            callOutput (o);
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "DspState.h"
+
+// The block routine of the two-tape loop delay: processes n samples (n >= 1) from the two inputs
+// into the six outputs, advancing the state.
+void perform (DspState& state, const double* const* inputs, double* const* outputs, int n) noexcept;

@@ -1,0 +1,6 @@
+#include "RandomRamp.h"
+
+namespace RandomRamp
+{
+    std::atomic<uint64_t> seed { initialSeed };
+}

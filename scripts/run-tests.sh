@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the plug-in, the tests (plain and with sanitizers) and runs every test with CTest.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-dependencies.sh"
+
+build="$root/build/tests"
+jobs="$(nproc)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRELLOW_BUILD_TESTS=ON -DDRELLOW_SANITIZER_TESTS=ON
+cmake --build "$build" --parallel "$jobs"
+
+# Tests run headless; the few that open a window get a virtual display.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs"
