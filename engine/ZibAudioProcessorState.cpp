@@ -105,6 +105,20 @@ void ZibAudioProcessor::applyParamsTree (juce::ValueTree params)
             child.removeProperty (StateIds::value, nullptr);
     }
 
+    // A parameter the tree does not mention keeps its value: it gets a child holding that value
+    // (the framework would otherwise give the new child the parameter's default).
+    for (auto* p : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+        if (parameter == nullptr || params.getChildWithProperty (StateIds::id, parameter->paramID).isValid())
+            continue;
+
+        juce::ValueTree child (StateIds::PARAM);
+        child.setProperty (StateIds::id, parameter->paramID, nullptr);
+        child.setProperty (StateIds::value, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        params.appendChild (child, nullptr);
+    }
+
     // The tree becomes the parameter tree's state: each parameter takes its value from it.
     if (auto parent = params.getParent(); parent.isValid())
         parent.removeChild (params, nullptr);
