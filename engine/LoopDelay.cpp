@@ -10,7 +10,7 @@ namespace
 {
     using namespace DspNumerics;
 
-    double loopTargetLength (const DspState& s, double timeMode, double timeMs, double timeNotes, double bpm) noexcept
+    double loopTargetLength (double rate, double timeMode, double timeMs, double timeNotes, double bpm) noexcept
     {
         double ms;
         if (timeMode == 0.0)
@@ -22,35 +22,40 @@ namespace
             const double beat = bpm == 0.0 ? 0.0 : (60.0 / bpm) * 1000.0;
             ms = NoteValues::lengthMs (beat, truncToInt32 (timeNotes));
         }
-        return (s.rate * 0.001) * ms;
+        return (rate * 0.001) * ms;
     }
 
-    struct GainFields
+    struct Gain
     {
-        RelaxedDouble& setting;
-        double& first;
-        double& previous;
-        double& target;
-        double& smoothed;
-    };
+        double first, previous, target, smoothed;
 
-    inline double smoothedGain (const GainFields& f) noexcept
-    {
-        const double setting = f.setting.load();
-        if (f.first != 0.0 || setting != f.previous)
+        double next (double setting) noexcept
         {
-            f.first = 0.0;
-            f.target = setting > -64.0 ? std::pow (10.0, setting * 0.05) : 0.0;
+            if (first != 0.0 || setting != previous)
+            {
+                first = 0.0;
+                target = setting > -64.0 ? std::pow (10.0, setting * 0.05) : 0.0;
+            }
+            previous = setting;
+            smoothed = flush ((target - smoothed) * 0.005 + smoothed);
+            return smoothed;
         }
-        f.previous = setting;
-        f.smoothed = flush ((f.target - f.smoothed) * 0.005 + f.smoothed);
-        return f.smoothed;
-    }
+    };
 
     inline double visualOutput (double visual, double loop) noexcept
     {
         const double q = loop == 0.0 ? 0.0 : visual / loop;
         return isFiniteValue (q) ? 2.0 * q - 1.0 : -1.0;
+    }
+
+    inline double panLeft (double y, double gain, double pan) noexcept
+    {
+        return (4.0 - (1.0 - pan)) * (y * gain) * (1.0 - pan) * 0.33333333333333;
+    }
+
+    inline double panRight (double y, double gain, double pan) noexcept
+    {
+        return (4.0 - pan) * (y * gain) * pan * 0.33333333333333;
     }
 }
 
@@ -70,10 +75,34 @@ void perform (DspState& s, const double* const* inputs, double* const* outputs, 
     const double dry = (2.0 - (1.0 - m)) * (1.0 - m);
     const double wet = (2.0 - m) * m;
 
-    const auto tape1 = TapeReadHead::tape1 (s);
-    const auto tape2 = TapeReadHead::tape2 (s);
-    const GainFields gain1 { s.Tape1Gain, s.tape1GainFirst, s.tape1GainPrev, s.tape1GainTarget, s.tape1GainSmoothed };
-    const GainFields gain2 { s.Tape2Gain, s.tape2GainFirst, s.tape2GainPrev, s.tape2GainTarget, s.tape2GainSmoothed };
+    // Working copies of the state (stored back at the end of the block).
+    const double rate = s.rate;
+    const auto tape = DspRegisters::tapeOf (s);
+    auto head1 = DspRegisters::loadTape1 (s);
+    auto head2 = DspRegisters::loadTape2 (s);
+    auto ramp = DspRegisters::loadRamp (s);
+    Gain gain1 { s.tape1GainFirst, s.tape1GainPrev, s.tape1GainTarget, s.tape1GainSmoothed };
+    Gain gain2 { s.tape2GainFirst, s.tape2GainPrev, s.tape2GainTarget, s.tape2GainSmoothed };
+    double timeSumPrev = s.timeSumPrev, recomputeCount = s.recomputeCount, targetLength = s.targetLength;
+    double loopLength = s.loopLength, glideSamples = s.glideSamples, firstSample = s.firstSample;
+    double isPlayingPrev = s.isPlayingPrev, writeCounter = s.writeCounter, freezeLatch = s.freezeLatch;
+    double freezePrev = s.freezePrev, frozenLength = s.frozenLength, loopStartPrev = s.loopStartPrev;
+    double spreadPrev = s.spreadPrev, tape1Pan = s.tape1Pan, tape2Pan = s.tape2Pan;
+    double glideStep = 1.0 / std::max (std::fabs (glideSamples), 1.0);
+
+    // Parameter values are taken once per block: a change that another thread makes while the
+    // block runs is taken up by the next block, as if it had arrived just after this one.
+    const auto params1 = TapeReadHead::tape1 (s);
+    const auto params2 = TapeReadHead::tape2 (s);
+    const double timeMs = s.TimeMs.load();
+    const double timeNotes = s.TimeNotes.load();
+    const double timeMode = s.TimeMode.load();
+    const double bpm = s.bpm.load();
+    const double playing = s.isPlaying.load();
+    const double freeze = s.Freeze.load();
+    const double tape1Gain = s.Tape1Gain.load();
+    const double tape2Gain = s.Tape2Gain.load();
+    const double spread = s.Spread.load();
 
     for (int i = 0; i < n; ++i)
     {
@@ -81,120 +110,119 @@ void perform (DspState& s, const double* const* inputs, double* const* outputs, 
         const double xR = inR[i];
 
         // Loop length
-        const double timeMs = s.TimeMs.load();
-        const double timeNotes = s.TimeNotes.load();
-        const double timeMode = s.TimeMode.load();
-        const double bpm = s.bpm.load();
-
         const double timeSum = timeMs + timeNotes + timeMode + bpm;
-        const bool timeChanged = timeSum != s.timeSumPrev;
-        s.timeSumPrev = timeSum;
+        const bool timeChanged = timeSum != timeSumPrev;
+        timeSumPrev = timeSum;
 
-        if (s.recomputeCount < 500.0)
+        if (recomputeCount < 500.0)
         {
-            s.recomputeCount += 1.0;
-            s.targetLength = loopTargetLength (s, timeMode, timeMs, timeNotes, bpm);
+            recomputeCount += 1.0;
+            targetLength = loopTargetLength (rate, timeMode, timeMs, timeNotes, bpm);
         }
         else if (timeChanged)
         {
-            s.targetLength = loopTargetLength (s, timeMode, timeMs, timeNotes, bpm);
+            targetLength = loopTargetLength (rate, timeMode, timeMs, timeNotes, bpm);
         }
 
-        s.loopLength = flush ((s.targetLength - s.loopLength) * (1.0 / std::max (std::fabs (s.glideSamples), 1.0)) + s.loopLength);
+        loopLength = flush ((targetLength - loopLength) * glideStep + loopLength);
 
-        const bool firstOfState = s.firstSample == 1.0;
+        const bool firstOfState = firstSample == 1.0;
         if (firstOfState)
         {
-            s.glideSamples = s.rate * 0.001 * 500.0;
-            s.firstSample = 0.0;
+            glideSamples = rate * 0.001 * 500.0;
+            glideStep = 1.0 / std::max (std::fabs (glideSamples), 1.0);
+            firstSample = 0.0;
         }
 
         // Transport reset (synchronised mode only)
         bool reset = false;
         if (timeMode != 0.0)
         {
-            const double playing = s.isPlaying.load();
-            const double d = playing - s.isPlayingPrev;
-            s.isPlayingPrev = playing;
+            const double d = playing - isPlayingPrev;
+            isPlayingPrev = playing;
             reset = d > 0.0;
         }
 
         // Write head
         if (reset)
         {
-            s.writeCounter = 0.0;
+            writeCounter = 0.0;
         }
         else
         {
-            s.writeCounter = flush (s.writeCounter + 1.0);
-            if (s.loopLength > 0.0 && s.writeCounter >= s.loopLength)
+            writeCounter = flush (writeCounter + 1.0);
+            if (loopLength > 0.0 && writeCounter >= loopLength)
             {
-                const int32_t k = truncToInt32 (s.writeCounter / s.loopLength);
-                s.writeCounter = s.writeCounter - static_cast<double> (k) * s.loopLength;
-                s.freezeLatch = s.Freeze.load();
+                const int32_t k = truncToInt32 (writeCounter / loopLength);
+                writeCounter = writeCounter - static_cast<double> (k) * loopLength;
+                freezeLatch = freeze;
             }
         }
 
-        const int32_t pos = truncToInt32 (s.writeCounter);
+        const int32_t pos = truncToInt32 (writeCounter);
 
-        if (pos >= 0 && static_cast<int64_t> (pos) < s.tapeFrames && s.tapeData != nullptr && s.freezeLatch == 0.0)
+        if (freezeLatch == 0.0 && pos >= 0 && static_cast<int64_t> (pos) < tape.frames && tape.data != nullptr)
         {
-            double* frame = s.tapeData + static_cast<int64_t> (pos) * s.tapeChannels;
+            double* frame = tape.data + static_cast<int64_t> (pos) * tape.channels;
             frame[0] = frame[0] * fb + xL;
-            if (s.tapeChannels >= 2)
+            if (tape.channels >= 2)
                 frame[1] = frame[1] * fb + xR;
         }
 
         {
-            const double d = s.freezeLatch - s.freezePrev;
-            s.freezePrev = s.freezeLatch;
+            const double d = freezeLatch - freezePrev;
+            freezePrev = freezeLatch;
             if (d != 0.0)
-                s.frozenLength = s.loopLength;
+                frozenLength = loopLength;
         }
 
         // Window edge and latch trigger
         double edge;
         {
-            const double x = s.loopLength <= 0.0 ? -0.5 : (std::min (300.0, s.loopLength) - 100.0) * 0.005;
+            const double x = loopLength <= 0.0 ? -0.5 : (std::min (300.0, loopLength) - 100.0) * 0.005;
             edge = isFiniteValue (x) ? x * (-0.49) + 0.5 : 0.5;
         }
 
         const double atStart = pos == 1 ? 1.0 : 0.0;
-        const double trigger = sign (atStart - s.loopStartPrev) + (reset ? 1.0 : 0.0);
-        s.loopStartPrev = atStart;
+        const double trigger = sign (atStart - loopStartPrev) + (reset ? 1.0 : 0.0);
+        loopStartPrev = atStart;
 
         // Tapes
-        const auto y1 = TapeReadHead::process (s, tape1, pos, s.loopLength, edge, trigger);
-        const auto y2 = TapeReadHead::process (s, tape2, pos, s.loopLength, edge, trigger);
+        const TapeReadHead::Context context { tape, ramp, rate, freezeLatch, frozenLength };
+        const auto y1 = TapeReadHead::process (params1, head1, context, pos, loopLength, edge, trigger);
+        const auto y2 = TapeReadHead::process (params2, head2, context, pos, loopLength, edge, trigger);
 
         // Gains
-        const double g1 = smoothedGain (gain1);
-        const double g2 = smoothedGain (gain2);
+        const double g1 = gain1.next (tape1Gain);
+        const double g2 = gain2.next (tape2Gain);
 
         // Spread
-        const double spread = s.Spread.load();
-        if (firstOfState || spread != s.spreadPrev)
+        if (firstOfState || spread != spreadPrev)
         {
             const double amount = spread * 0.01;
             const double half = isFiniteValue (amount) ? amount * 0.5 : 0.0;
-            s.tape1Pan = 0.5 - half;
-            s.tape2Pan = 0.5 + half;
+            tape1Pan = 0.5 - half;
+            tape2Pan = 0.5 + half;
         }
-        s.spreadPrev = spread;
+        spreadPrev = spread;
 
         // Outputs
-        const double p1 = s.tape1Pan;
-        const double p2 = s.tape2Pan;
-        const double left1 = (4.0 - (1.0 - p1)) * (y1.left * g1) * (1.0 - p1) * 0.33333333333333;
-        const double right1 = (4.0 - p1) * (y1.right * g1) * p1 * 0.33333333333333;
-        const double left2 = (4.0 - (1.0 - p2)) * (y2.left * g2) * (1.0 - p2) * 0.33333333333333;
-        const double right2 = (4.0 - p2) * (y2.right * g2) * p2 * 0.33333333333333;
-
-        outL[i] = xL * dry + wet * (left1 + left2);
-        outR[i] = xR * dry + wet * (right1 + right2);
-        outViz1[i] = visualOutput (y1.visual, s.loopLength);
-        outViz2[i] = visualOutput (y2.visual, s.loopLength);
+        outL[i] = xL * dry + wet * (panLeft (y1.left, g1, tape1Pan) + panLeft (y2.left, g2, tape2Pan));
+        outR[i] = xR * dry + wet * (panRight (y1.right, g1, tape1Pan) + panRight (y2.right, g2, tape2Pan));
+        outViz1[i] = visualOutput (y1.visual, loopLength);
+        outViz2[i] = visualOutput (y2.visual, loopLength);
         outAudio1[i] = y1.left * g1 + y1.right * g1;
         outAudio2[i] = y2.left * g2 + y2.right * g2;
     }
+
+    DspRegisters::storeTape1 (s, head1);
+    DspRegisters::storeTape2 (s, head2);
+    DspRegisters::storeRamp (s, ramp);
+    s.tape1GainFirst = gain1.first; s.tape1GainPrev = gain1.previous; s.tape1GainTarget = gain1.target; s.tape1GainSmoothed = gain1.smoothed;
+    s.tape2GainFirst = gain2.first; s.tape2GainPrev = gain2.previous; s.tape2GainTarget = gain2.target; s.tape2GainSmoothed = gain2.smoothed;
+    s.timeSumPrev = timeSumPrev; s.recomputeCount = recomputeCount; s.targetLength = targetLength;
+    s.loopLength = loopLength; s.glideSamples = glideSamples; s.firstSample = firstSample;
+    s.isPlayingPrev = isPlayingPrev; s.writeCounter = writeCounter; s.freezeLatch = freezeLatch;
+    s.freezePrev = freezePrev; s.frozenLength = frozenLength; s.loopStartPrev = loopStartPrev;
+    s.spreadPrev = spreadPrev; s.tape1Pan = tape1Pan; s.tape2Pan = tape2Pan;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DspState.h"
+#include "DspRegisters.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,44 +29,47 @@ namespace RandomRamp
         return static_cast<double> (target);
     }
 
-    inline double next (DspState& s, double depth) noexcept
+    inline double next (DspRegisters::Ramp& r, double depth) noexcept
     {
         using namespace DspNumerics;
 
-        const double d = periodMs - s.rampPeriodMsPrev;
-        s.rampPeriodMsPrev = periodMs;
+        const double d = periodMs - r.periodMsPrev;
+        r.periodMsPrev = periodMs;
         if (d != 0.0)
-            s.rampPeriod = s.rate * 0.001 * periodMs;
+        {
+            r.period = r.rate * 0.001 * periodMs;
+            r.phaseStep = r.period == 0.0 ? 0.0 : 1.0 / r.period;
+        }
 
         if (depth <= 0.0)
             return 0.0;
 
-        s.rampCounter = flush (s.rampCounter + 1.0);
+        r.counter = flush (r.counter + 1.0);
 
-        if (s.rampPeriod > 0.0 && s.rampCounter >= s.rampPeriod)
+        if (r.period > 0.0 && r.counter >= r.period)
         {
-            const int32_t k = truncToInt32 (s.rampCounter / s.rampPeriod);
-            s.rampCounter = s.rampCounter - static_cast<double> (k) * s.rampPeriod;
-            s.rampTarget = drawTarget();
+            const int32_t k = truncToInt32 (r.counter / r.period);
+            r.counter = r.counter - static_cast<double> (k) * r.period;
+            r.target = drawTarget();
         }
 
-        if (s.rampOutput == s.rampTarget)
-            return s.rampTarget * depth;
+        if (r.output == r.target)
+            return r.target * depth;
 
-        if (s.rampTarget != s.rampPrevTarget)
+        if (r.target != r.prevTarget)
         {
-            s.rampPhase = 0.0;
-            s.rampStart = s.rampOutput;
-            s.rampEnd = s.rampTarget;
+            r.phase = 0.0;
+            r.start = r.output;
+            r.end = r.target;
         }
         else
         {
-            s.rampPhase = s.rampPhase + (s.rampPeriod == 0.0 ? 0.0 : 1.0 / s.rampPeriod);
+            r.phase = r.phase + r.phaseStep;
         }
-        s.rampPrevTarget = s.rampTarget;
+        r.prevTarget = r.target;
 
-        const double u = s.rampPhase <= 0.0 ? 0.0 : (s.rampPhase > 1.0 ? 1.0 : s.rampPhase);
-        s.rampOutput = u * (s.rampEnd - s.rampStart) + s.rampStart;
-        return s.rampOutput * depth;
+        const double u = r.phase <= 0.0 ? 0.0 : (r.phase > 1.0 ? 1.0 : r.phase);
+        r.output = u * (r.end - r.start) + r.start;
+        return r.output * depth;
     }
 }

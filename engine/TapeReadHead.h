@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DspState.h"
+#include "DspRegisters.h"
 #include "RandomRamp.h"
 
 #include <algorithm>
@@ -10,39 +10,31 @@
 // Shine low-pass and freeze fades. Tape 1 and tape 2 run the same code on their own fields.
 namespace TapeReadHead
 {
-    struct Fields
+    // The tape's parameter values for the block being processed.
+    struct Parameters
     {
-        RelaxedDouble& enabled;
-        RelaxedDouble& speed;
-        RelaxedDouble& reverse;
-        RelaxedDouble& age;
-        RelaxedDouble& shine;
-        double& speedLatch;
-        double& reverseLatch;
-        double& depth;
-        double& freqPrevL;
-        double& coefL;
-        double& filterL;
-        double& freqPrevR;
-        double& coefR;
-        double& filterR;
+        double enabled, speed, reverse, age, shine;
     };
 
-    inline Fields tape1 (DspState& s) noexcept
+    inline Parameters tape1 (const DspState& s) noexcept
     {
-        return { s.Tape1Enabled, s.Tape1Speed, s.Tape1Reverse, s.Tape1Age, s.Tape1Shine,
-                 s.tape1SpeedLatch, s.tape1ReverseLatch, s.tape1Depth,
-                 s.tape1FreqPrevL, s.tape1CoefL, s.tape1FilterL,
-                 s.tape1FreqPrevR, s.tape1CoefR, s.tape1FilterR };
+        return { s.Tape1Enabled.load(), s.Tape1Speed.load(), s.Tape1Reverse.load(), s.Tape1Age.load(), s.Tape1Shine.load() };
     }
 
-    inline Fields tape2 (DspState& s) noexcept
+    inline Parameters tape2 (const DspState& s) noexcept
     {
-        return { s.Tape2Enabled, s.Tape2Speed, s.Tape2Reverse, s.Tape2Age, s.Tape2Shine,
-                 s.tape2SpeedLatch, s.tape2ReverseLatch, s.tape2Depth,
-                 s.tape2FreqPrevL, s.tape2CoefL, s.tape2FilterL,
-                 s.tape2FreqPrevR, s.tape2CoefR, s.tape2FilterR };
+        return { s.Tape2Enabled.load(), s.Tape2Speed.load(), s.Tape2Reverse.load(), s.Tape2Age.load(), s.Tape2Shine.load() };
     }
+
+    // What the head shares with the rest of the patch for this sample.
+    struct Context
+    {
+        DspRegisters::Tape tape;
+        DspRegisters::Ramp& ramp;
+        double rate;
+        double freezeLatch;
+        double frozenLength;
+    };
 
     struct Output
     {
@@ -55,6 +47,25 @@ namespace TapeReadHead
         if (setting == 1.0) return 1.0;
         if (setting == 2.0) return 2.0;
         return 0.0;
+    }
+
+    // floor(x) converted to a 32-bit integer the way the hardware converts (out of range gives
+    // the integer indefinite value), without a call into the maths library.
+    inline int32_t floorToInt32 (double x) noexcept
+    {
+        const int32_t t = DspNumerics::truncToInt32 (x);
+        if (t == INT32_MIN)
+            return t;
+        return static_cast<double> (t) > x ? t - 1 : t;
+    }
+
+    // x divided by min(1, speed factor); the factors are 0, 0.5, 1 and 2, so the division by
+    // 1 or by 0.5 is exact and is written as such.
+    inline double perPassPhase (double x, double speed) noexcept
+    {
+        if (speed >= 1.0) return x;
+        if (speed == 0.5) return x * 2.0;
+        return x / std::min (1.0, speed);
     }
 
     // The one-pole low-pass of one channel; the coefficient is recomputed only when the cutoff moves.
@@ -83,59 +94,60 @@ namespace TapeReadHead
         return (q - static_cast<double> (DspNumerics::truncToInt64 (q))) * absLoop;
     }
 
-    inline Output process (DspState& s, const Fields& f, int32_t pos, double loop, double edge, double trigger) noexcept
+    [[gnu::always_inline]] inline Output process (const Parameters& p, DspRegisters::TapeHead& head, const Context& context,
+                           int32_t pos, double loop, double edge, double trigger) noexcept
     {
         using namespace DspNumerics;
 
-        if (f.enabled.load() == 0.0)
+        if (p.enabled == 0.0)
             return {};
 
         if (trigger != 0.0)
         {
-            f.speedLatch = speedFactor (f.speed.load());
-            f.reverseLatch = f.reverse.load();
+            head.speedLatch = speedFactor (p.speed);
+            head.reverseLatch = p.reverse;
         }
 
         // Age depth
-        const double a = f.age.load() * 0.01;
+        const double a = p.age * 0.01;
         const double depthTarget = isFiniteValue (a) ? a * 0.03 : 0.0;
-        f.depth = flush ((depthTarget - f.depth) * 0.04 + f.depth);
+        head.depth = flush ((depthTarget - head.depth) * 0.04 + head.depth);
 
         // Read position
         const double position = static_cast<double> (pos);
         double r = 0.0;
         if (! (std::fabs (loop) <= 2.220446049250313e-16))
         {
-            double x = f.reverseLatch != 0.0 ? loop - position : position;
-            x = x * f.speedLatch;
+            double x = head.reverseLatch != 0.0 ? loop - position : position;
+            x = x * head.speedLatch;
             r = wrapIntoLoop (x, loop);
         }
 
         // Wobble
         double audioPos = r, visualPos = r;
-        if (f.depth != 0.0)
+        if (head.depth != 0.0)
         {
-            const double w = std::fabs (RandomRamp::next (s, f.depth));
+            const double w = std::fabs (RandomRamp::next (context.ramp, head.depth));
             audioPos = r * (1.0 - w);
             visualPos = r * (1.0 - 17.0 * w);
         }
 
         // Window phase
         double ph = loop == 0.0 ? 0.0 : r / loop;
-        ph = ph / std::min (1.0, f.speedLatch);
-        if (f.speedLatch <= 0.0 || ! isFiniteValue (ph))
+        ph = perPassPhase (ph, head.speedLatch);
+        if (head.speedLatch <= 0.0 || ! isFiniteValue (ph))
             ph = 0.0;
 
         // Read, without interpolation
         double sL = 0.0, sR = 0.0;
         {
-            const double fl = std::floor (audioPos);
-            const int32_t k = isFiniteValue (fl) ? truncToInt32 (fl) : 0;
-            if (k >= 0 && static_cast<int64_t> (k) < s.tapeFrames && s.tapeData != nullptr)
+            const int32_t k = isFiniteValue (audioPos) ? floorToInt32 (audioPos) : 0;
+            const auto& tape = context.tape;
+            if (k >= 0 && static_cast<int64_t> (k) < tape.frames && tape.data != nullptr)
             {
-                const double* frame = s.tapeData + static_cast<int64_t> (k) * s.tapeChannels;
+                const double* frame = tape.data + static_cast<int64_t> (k) * tape.channels;
                 sL = frame[0];
-                sR = s.tapeChannels >= 2 ? frame[1] : 0.0;
+                sR = tape.channels >= 2 ? frame[1] : 0.0;
             }
         }
 
@@ -155,7 +167,7 @@ namespace TapeReadHead
 
         // Distance gain of a backwards head (follows the reverse setting itself)
         double h = 1.0;
-        if (f.reverse.load() != 0.0)
+        if (p.reverse != 0.0)
         {
             if (position == audioPos)
                 h = 0.0;
@@ -171,16 +183,16 @@ namespace TapeReadHead
         const double xR = sR * g * h;
 
         // Shine
-        const double shine = f.shine.load() * 0.01;
+        const double shine = p.shine * 0.01;
         const double cutoff = isFiniteValue (shine) ? shine * 19300.0 + 700.0 : 700.0;
-        double yL = lowPass (xL, cutoff, s.rate, f.freqPrevL, f.coefL, f.filterL);
-        double yR = lowPass (xR, cutoff, s.rate, f.freqPrevR, f.coefR, f.filterR);
+        double yL = lowPass (xL, cutoff, context.rate, head.freqPrevL, head.coefL, head.filterL);
+        double yR = lowPass (xR, cutoff, context.rate, head.freqPrevR, head.coefR, head.filterR);
 
         // Fades at the ends of a frozen loop
-        if (s.freezeLatch != 0.0)
+        if (context.freezeLatch != 0.0)
         {
-            const double qz = s.frozenLength == 0.0 ? 0.0
-                                                    : (audioPos > 0.0 ? std::min (audioPos, s.frozenLength) : 0.0) / s.frozenLength;
+            const double frozen = context.frozenLength;
+            const double qz = frozen == 0.0 ? 0.0 : (audioPos > 0.0 ? std::min (audioPos, frozen) : 0.0) / frozen;
             double fade = 1.0;
             if (qz < 0.01)
             {

@@ -188,11 +188,13 @@ namespace
 
         double readAt (int pos, double loop, double edge, double trigger = 0.0)
         {
-            const auto out = TapeReadHead::process (*dsp.state, TapeReadHead::tape1 (*dsp.state), pos, loop, edge, trigger);
-            return out.left;
+            const TapeReadHead::Context context { DspRegisters::tapeOf (*dsp.state), ramp, dsp.state->rate, 0.0, 0.0 };
+            return TapeReadHead::process (TapeReadHead::tape1 (*dsp.state), head, context, pos, loop, edge, trigger).left;
         }
 
         DspHarness dsp;
+        DspRegisters::TapeHead head = DspRegisters::loadTape1 (*dsp.state);
+        DspRegisters::Ramp ramp = DspRegisters::loadRamp (*dsp.state);
     };
 }
 

@@ -1,0 +1,149 @@
+// Speed of the loop delay: the DSP patch alone and the processor's processBlock, in nanoseconds
+// per stereo frame, plus the cost of constructing and preparing a processor.
+#include "engine/DrellowAudioProcessor.h"
+#include "engine/DspState.h"
+#include "engine/LoopDelay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    enum Settings { defaults = 0, heavy = 1 };
+
+    void applyHeavy (const std::function<void (int, double)>& set)
+    {
+        set (DspPatch::Tape1EnabledIndex, 1);
+        set (DspPatch::Tape2EnabledIndex, 1);
+        set (DspPatch::Tape1AgeIndex, 100);
+        set (DspPatch::Tape2AgeIndex, 100);
+        set (DspPatch::Tape1ReverseIndex, 1);
+        set (DspPatch::Tape2ReverseIndex, 1);
+        set (DspPatch::Tape1ShineIndex, 50);
+        set (DspPatch::Tape2ShineIndex, 50);
+        set (DspPatch::FeedbackIndex, 80);
+        set (DspPatch::TimeModeIndex, 1);
+        set (DspPatch::BpmIndex, 120);
+        set (DspPatch::IsPlayingIndex, 1);
+    }
+
+    void fillInput (std::vector<double>& left, std::vector<double>& right)
+    {
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = 0.5 * std::sin (0.01 * (double) i);
+            right[i] = 0.5 * std::cos (0.013 * (double) i);
+        }
+    }
+
+    void BM_Perform (benchmark::State& bench)
+    {
+        const double rate = (double) bench.range (0);
+        const int block = (int) bench.range (1);
+
+        auto state = createDspState (rate, block);
+        std::vector<double> tape ((size_t) DspPatch::tapeBufferFrames * 2, 0.0);
+        setparameter (*state, 0, 0.0, tape.data());
+        if (bench.range (2) == heavy)
+            applyHeavy ([&] (int index, double value) { setparameter (*state, index, value); });
+
+        std::vector<double> inL ((size_t) block), inR ((size_t) block);
+        fillInput (inL, inR);
+        std::vector<std::vector<double>> out (6, std::vector<double> ((size_t) block));
+        const double* inputs[2] = { inL.data(), inR.data() };
+        double* outputs[6];
+        for (int o = 0; o < 6; ++o)
+            outputs[o] = out[(size_t) o].data();
+
+        for (auto _ : bench)
+        {
+            perform (*state, inputs, outputs, block);
+            benchmark::DoNotOptimize (outputs[0][0]);
+        }
+
+        // Seconds per frame, printed with an SI prefix ("25n" is 25 ns).
+        bench.counters["per_frame"] = benchmark::Counter ((double) bench.iterations() * block,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    void BM_ProcessBlock (benchmark::State& bench)
+    {
+        const double rate = (double) bench.range (0);
+        const int block = (int) bench.range (1);
+
+        DrellowAudioProcessor processor;
+        processor.prepareToPlay (rate, block);
+        if (bench.range (2) == heavy)
+            applyHeavy ([&] (int index, double value) { processor.genWrapper->setDspParameter (index, value); });
+
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (0.01f * (float) i)), buffer.setSample (1, i, 0.3f);
+
+        for (auto _ : bench)
+        {
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+        }
+
+        // Seconds per frame, printed with an SI prefix ("25n" is 25 ns).
+        bench.counters["per_frame"] = benchmark::Counter ((double) bench.iterations() * block,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    void frameArguments (benchmark::internal::Benchmark* b)
+    {
+        for (int settings : { defaults, heavy })
+            for (int rate : { 44100, 48000, 96000 })
+                for (int block : { 32, 128, 512, 2048 })
+                    b->Args ({ rate, block, settings });
+        b->ArgNames ({ "rate", "block", "heavy" });
+    }
+
+    size_t heapInUse()
+    {
+        const auto info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+
+    void BM_ConstructAndPrepare (benchmark::State& bench)
+    {
+        size_t bytes = 0;
+        for (auto _ : bench)
+        {
+            const size_t before = heapInUse();
+            auto processor = std::make_unique<DrellowAudioProcessor>();
+            processor->prepareToPlay (48000.0, 512);
+            bytes = heapInUse() - before;
+            benchmark::DoNotOptimize (processor.get());
+        }
+        bench.counters["heap_MB"] = (double) bytes / (1024.0 * 1024.0);
+    }
+
+    void BM_ConstructOnly (benchmark::State& bench)
+    {
+        for (auto _ : bench)
+        {
+            auto processor = std::make_unique<DrellowAudioProcessor>();
+            benchmark::DoNotOptimize (processor.get());
+        }
+    }
+}
+
+BENCHMARK (BM_Perform)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ProcessBlock)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ConstructAndPrepare)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (BM_ConstructOnly)->Unit (benchmark::kMillisecond)->Iterations (10);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
