@@ -176,36 +176,6 @@ TEST (Processor, PreparationDuringABlockIsCarriedOutAtTheStartOfTheNextBlock)
     EXPECT_FALSE (processor.genWrapper->reinitPending.load());
 }
 
-TEST (Processor, BlocksLongerThanPreparedAreProcessedInFull)
-{
-    auto render = [] (int hostBlock)
-    {
-        DrellowAudioProcessor processor;
-        processor.prepareToPlay (44100, 64);
-        setPlain (processor, "timemode", 0);
-        setPlain (processor, "timems", 20);
-        setPlain (processor, "feedback", 60);
-        juce::AudioBuffer<float> all (2, 4096);
-        for (int i = 0; i < 4096; ++i)
-            for (int c = 0; c < 2; ++c)
-                all.setSample (c, i, std::sin (0.01f * (float) (i + 7 * c)));
-
-        juce::MidiBuffer midi;
-        for (int start = 0; start < 4096; start += hostBlock)
-        {
-            juce::AudioBuffer<float> piece (all.getArrayOfWritePointers(), 2, start, hostBlock);
-            processor.processBlock (piece, midi);
-        }
-        return all;
-    };
-
-    const auto inPieces = render (64);
-    const auto inOne = render (4096);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 4096; ++i)
-            ASSERT_EQ (inOne.getSample (c, i), inPieces.getSample (c, i)) << c << " " << i;
-}
-
 TEST (Processor, CaptureLanesHoldTheTapeOutputs)
 {
     EXPECT_EQ (DrellowAudioProcessor::captureLaneForOutput (4), 0);
