@@ -5,7 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-dependencies.sh"
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRELLOW_BUILD_TESTS=OFF -DDRELLOW_BUILD_BENCHMARKS=OFF
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRELLOW_BUILD_TESTS=OFF -DDRELLOW_BUILD_BENCHMARKS=OFF -DDRELLOW_LTO=ON
 cmake --build "$build" --target Drellow_VST3 --parallel "$(nproc)"
 
 bundle="$(find "$build" -type d -name Drellow.vst3 -path '*VST3*' | head -n 1)"
