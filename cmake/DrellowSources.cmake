@@ -41,6 +41,13 @@ function(drellow_add_core_variant target)
     drellow_configure_core(${target})
     target_compile_definitions(${target} PUBLIC
         JucePlugin_Name="Drellow" JucePlugin_VersionString="1.7.2" JUCE_STANDALONE_APPLICATION=0)
+    # juce_add_plugin links the system libraries of juce_graphics (images) and juce_core (curl);
+    # a plain library built without link-time optimisation keeps those references and must ask.
+    foreach(_deps IN ITEMS juce::pkgconfig_JUCE_IMG_LINUX_DEPS juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+        if(TARGET ${_deps})
+            target_link_libraries(${target} PUBLIC ${_deps})
+        endif()
+    endforeach()
     target_compile_options(${target} PUBLIC ${ARG_FLAGS})
     target_link_options(${target} PUBLIC ${ARG_FLAGS})
 endfunction()
