@@ -1,0 +1,259 @@
+#include "OscilloscopeChannelInfo.h"
+
+namespace ZibAudio::Oscilloscope
+{
+    ChannelInfo::ChannelInfo (Processor& owner)
+        : juce::Thread ("ZibbyOscilloscope"), processor (&owner)
+    {
+    }
+
+    ChannelInfo::~ChannelInfo()
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        // A display that outlives the capture must not call back into it.
+        if (display != nullptr)
+            display->removeComponentListener (this);
+
+        display = nullptr;
+        stopThread (200);
+    }
+
+    //==============================================================================
+    int ChannelInfo::capacityForSampleRate (double rate) noexcept
+    {
+        int capacity = 1;
+
+        // Written so that a NaN rate ends at once and an absurd one stops at the limit.
+        while (capacity < maxCapacity && (double) capacity < 2.0 * rate)
+            capacity *= 2;
+
+        return capacity;
+    }
+
+    void ChannelInfo::prepareBuffers()
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        const int capacity = capacityForSampleRate (sampleRate.load());
+
+        if (fifo != nullptr && fifo->getTotalSize() == capacity)
+            fifo->reset();
+        else
+            fifo = std::make_unique<juce::AbstractFifo> (capacity);
+
+        slots.resize (capacity);
+
+        for (auto* lane : lanes)
+            lane->samples.resize (capacity);
+
+        clearBuffers();
+    }
+
+    void ChannelInfo::clearBuffers()
+    {
+        for (auto& slot : slots)
+            slot = PositionSlot();
+
+        for (auto* lane : lanes)
+            juce::FloatVectorOperations::clear (lane->samples.getRawDataPointer(), lane->samples.size());
+    }
+
+    void ChannelInfo::setLayout (int newRows, int newColumns)
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        rows = juce::jmax (0, newRows);
+        columns = juce::jmax (0, newColumns);
+        numLanes = rows * columns;
+
+        while (lanes.size() > numLanes)
+            lanes.removeLast();
+
+        for (auto* lane : lanes)
+            lane->reset();
+
+        // New lanes get their storage now, so a push or a render step never meets a short lane.
+        const int capacity = getCapacity();
+
+        while (lanes.size() < numLanes)
+        {
+            auto* lane = lanes.add (new Channel());
+            lane->processor = processor;
+            lane->owner = this;
+            lane->prepare (sampleRate.load());
+            lane->samples.insertMultiple (0, 0.0f, capacity);
+            lane->reset();
+        }
+    }
+
+    //==============================================================================
+    void ChannelInfo::pushSamples (const float* const* channels, int numChannels, int numSamples, juce::AudioPlayHead* playHead)
+    {
+        const juce::ScopedTryLock sampleScope (sampleLock);
+
+        // Every attempt uses up the pending marker, whether the block is stored or not.
+        const int syncIndex = pendingSyncIndex.exchange (-1);
+
+        if (! sampleScope.isLocked())
+            return;
+
+        if (display == nullptr || displayWidth <= 0 || fifo == nullptr)
+            return;
+
+        const int capacity = fifo->getTotalSize();
+
+        if (slots.size() < capacity)
+            return;
+
+        // Only the free space is used; the rest of the block is dropped.
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        fifo->prepareToWrite (numSamples, start1, size1, start2, size2);
+        const int total = size1 + size2;
+
+        if (total > 0)
+        {
+            juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
+
+            if (playHead != nullptr)
+                blockPosition = playHead->getPosition();
+
+            const int lanesToWrite = channels != nullptr ? juce::jmin (numChannels, numLanes, lanes.size()) : 0;
+
+            for (int i = 0; i < lanesToWrite; ++i)
+            {
+                const float* source = channels[i];
+                auto& storage = lanes.getUnchecked (i)->samples;
+
+                if (source == nullptr || storage.size() < capacity)
+                    continue;
+
+                float* destination = storage.getRawDataPointer();
+                juce::FloatVectorOperations::copy (destination + start1, source, size1);
+
+                if (size2 > 0)
+                    juce::FloatVectorOperations::copy (destination + start2, source + size1, size2);
+            }
+
+            for (int j = 0; j < total; ++j)
+            {
+                auto& slot = slots.getReference (j < size1 ? start1 + j : start2 + (j - size1));
+                slot.position = blockPosition;
+                slot.syncMarker = (j == syncIndex);
+            }
+
+            fifo->finishedWrite (total);
+        }
+
+        pushed.store (true);
+    }
+
+    //==============================================================================
+    void ChannelInfo::attachDisplay (juce::Component& displayComponent)
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        if (display == &displayComponent)
+            return;
+
+        if (display != nullptr)
+            detachDisplay();
+
+        display = &displayComponent;
+        displayComponent.addComponentListener (this);
+        prepareBuffers();
+
+        // A display that already has its size captures from now on, not only after its next resize.
+        displayWidth = displayComponent.getWidth();
+
+        if (displayComponent.getWidth() > 0 && displayComponent.getHeight() > 0)
+            rebuildImage();
+    }
+
+    void ChannelInfo::detachDisplay()
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        if (display != nullptr)
+            display->removeComponentListener (this);
+
+        display = nullptr;
+        displayWidth = 0;
+        rebuildImage();
+    }
+
+    void ChannelInfo::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+    {
+        if (! wasResized)
+            return;
+
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        if (&component != display)
+            return;
+
+        prepareBuffers();
+        rebuildImage();
+        displayWidth = component.getWidth();
+    }
+
+    void ChannelInfo::componentBeingDeleted (juce::Component& component)
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        if (&component == display)
+            detachDisplay();
+    }
+
+    //==============================================================================
+    juce::Rectangle<int> ChannelInfo::getRenderArea() const
+    {
+        return display != nullptr ? display->getLocalBounds() : juce::Rectangle<int>();
+    }
+
+    void ChannelInfo::rebuildImage()
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+        const juce::ScopedLock imageScope (imageLock);
+
+        if (display != nullptr)
+        {
+            const auto area = getRenderArea() * juce::jmax (1, pixelScale);
+
+            if (area.getWidth() < 1 || area.getHeight() < 1)
+                return;
+
+            image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        }
+        else
+        {
+            image = juce::Image();
+            stopThread (200);
+        }
+
+        clearImage();
+        resetLanes();
+    }
+
+    void ChannelInfo::clearImage (juce::Rectangle<int> area)
+    {
+        const juce::ScopedLock imageScope (imageLock);
+
+        if (! image.isValid())
+            return;
+
+        const auto target = area.isEmpty() ? image.getBounds()
+                                           : (area * juce::jmax (1, pixelScale)).getIntersection (image.getBounds());
+
+        if (! target.isEmpty())
+            image.clear (target);
+    }
+
+    void ChannelInfo::resetLanes()
+    {
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        for (auto* lane : lanes)
+            lane->reset();
+    }
+}
