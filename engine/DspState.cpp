@@ -1,6 +1,7 @@
 #include "DspState.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -54,7 +55,10 @@ namespace
         for (auto request : requests)
         {
             const auto count = static_cast<size_t> (request.frames) * static_cast<size_t> (request.channels);
-            std::unique_ptr<double[]> storage (new (std::nothrow) double[count]);
+
+            // Zeroed storage; for a large request the system hands out zero pages without
+            // touching them, so an unused default tape costs no time.
+            std::unique_ptr<double[], DspState::FreeStorage> storage (static_cast<double*> (std::calloc (count, sizeof (double))));
 
             if (storage == nullptr)
             {
@@ -62,7 +66,6 @@ namespace
                 continue;
             }
 
-            std::memset (storage.get(), 0, count * sizeof (double));
             state.tapeHeader->frames = request.frames;
             state.tapeHeader->channels = request.channels;
             state.tapeHeader->data = storage.get();
@@ -75,6 +78,11 @@ namespace
         // Not even the smallest request could be met: the state keeps an empty header,
         // so reads give 0 and writes are skipped.
     }
+}
+
+void DspState::FreeStorage::operator() (double* p) const noexcept
+{
+    std::free (p);
 }
 
 RelaxedDouble* DspState::parameterField (long index) noexcept

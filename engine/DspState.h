@@ -70,7 +70,8 @@ struct DspState
     int64_t tapeChannels = 1;
     double* tapeData = nullptr;
     std::unique_ptr<DspData> tapeHeader;
-    std::unique_ptr<double[]> tapeDefaultStorage; // set while the header holds the state's own storage
+    struct FreeStorage { void operator() (double* p) const noexcept; };
+    std::unique_ptr<double[], FreeStorage> tapeDefaultStorage; // set while the header holds the state's own storage
 
     double rampPrevTarget = 0, rampPhase = 0;
     int32_t blockLength = 512;
