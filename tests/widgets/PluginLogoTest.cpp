@@ -245,3 +245,33 @@ TEST (DesktopOpener, PathIsASingleArgument)
 
     EXPECT_FALSE (ZibAudio::DesktopOpener::openWithSystem (juce::File ("/nonexistent/Manual.pdf")));
 }
+
+// The real launcher, with a stand-in "xdg-open" first on PATH that records what it was given.
+TEST (DesktopOpener, StartsTheOpenerWithThePathAsItIs)
+{
+    auto folder = juce::File::createTempFile ("opener");
+    folder.createDirectory();
+    auto opener = folder.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/seen.part\"\n"
+                            "mv \"$(dirname \"$0\")/seen.part\" \"$(dirname \"$0\")/seen\"\n",
+                            false, false, "\n");
+    opener.setExecutePermission (true);
+
+    auto document = folder.getChildFile ("odd \"name\" $(touch pwned); `x` & y.pdf");
+    document.replaceWithText ("%PDF-");
+
+    const auto previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    ::setenv ("PATH", (folder.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    const auto started = ZibAudio::DesktopOpener::openWithSystem (document);
+    ::setenv ("PATH", previousPath.toRawUTF8(), 1);
+
+    EXPECT_TRUE (started);
+    const auto seen = folder.getChildFile ("seen");
+    for (int i = 0; i < 500 && ! seen.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_EQ (seen.loadFileAsString(), "1|" + document.getFullPathName());
+    EXPECT_FALSE (folder.getChildFile ("pwned").exists());
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+    folder.deleteRecursively();
+}
