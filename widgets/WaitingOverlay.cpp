@@ -33,8 +33,7 @@ void WaitingOverlay::show (const juce::String& newMessage, bool dim)
 {
     const auto request = ++lastRequest;
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
-        && juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
         applyShow (newMessage, dim);
         return;
