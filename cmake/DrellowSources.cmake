@@ -45,6 +45,13 @@ function(drellow_add_core_variant target)
     target_link_libraries(${target} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
     target_compile_options(${target} PUBLIC ${ARG_FLAGS})
     target_link_options(${target} PUBLIC ${ARG_FLAGS})
+    # Without link-time optimisation nothing drops the unused parts of the JUCE modules: the
+    # image decoders need the system's libpng and libjpeg, the web streams (JUCE_USE_CURL) curl.
+    foreach(deps JUCE_IMG_LINUX_DEPS JUCE_CURL_LINUX_DEPS)
+        if(TARGET juce::pkgconfig_${deps})
+            target_link_libraries(${target} PUBLIC juce::pkgconfig_${deps})
+        endif()
+    endforeach()
 endfunction()
 
 # Lets an executable (tests, benchmarks) use a core target: same include paths and the same

@@ -1,0 +1,294 @@
+#include "PluginWindowHandler.h"
+
+#include "HostActivation.h"
+#include "WindowSettingsText.h"
+
+#include <sys/stat.h>
+
+namespace ZibAudio
+{
+
+namespace
+{
+    constexpr int saveDelayMs = 500;
+    constexpr int stopTimeoutMs = 5000;
+}
+
+PluginWindowHandler::PluginWindowHandler (juce::AudioProcessorEditor& ed, juce::File file,
+                                          int width, int height, bool canResize, bool keepRatio,
+                                          double minimumScale, double maximumScale, std::function<void()> restored)
+    : juce::Thread ("ZibPluginWindowHandlerWorker"),
+      juce::WaitableEvent (false),
+      editor (&ed),
+      positionFile (std::move (file)),
+      defaultWidth (width),
+      defaultHeight (height),
+      resizable (canResize),
+      keepAspectRatio (keepRatio),
+      minScale (minimumScale),
+      maxScale (maximumScale),
+      onRestored (std::move (restored))
+{
+    restore();
+}
+
+PluginWindowHandler::~PluginWindowHandler()
+{
+    if (isThreadRunning())
+    {
+        signalThreadShouldExit();
+        {
+            // The last wake-up still writes: a resize made just before closing is kept.
+            const juce::ScopedLock sl (lock);
+            boundsToWrite = takeEditorScreenBounds();
+        }
+        signal();
+        stopThread (stopTimeoutMs);
+    }
+
+    const juce::ScopedLock sl (lock);
+    stopTimer();
+}
+
+//==============================================================================
+void PluginWindowHandler::restore()
+{
+    auto& ed = *editor;
+    ed.setResizable (resizable, resizable);
+
+    if (resizable)
+        ed.setResizeLimits ((int) getMinimumWidth(), (int) getMinimumHeight(),
+                            (int) getMaximumWidth(), (int) getMaximumHeight());
+
+    if (keepAspectRatio && defaultHeight > 0)
+        if (auto* constrainer = ed.getConstrainer())
+            constrainer->setFixedAspectRatio ((double) defaultWidth / (double) defaultHeight);
+
+    const bool hasPath = positionFile.getFullPathName().isNotEmpty();
+
+    if (hasPath && positionFile.existsAsFile())
+        if (positionFile.loadFileAsString().containsChar (','))
+            positionFile.deleteFile();
+
+    juce::Point<int> size;
+
+    if (hasPath && ! positionFile.exists())
+    {
+        (void) positionFile.create();
+        ed.setBounds (ed.getX(), ed.getY(), defaultWidth, defaultHeight);
+        savePosition();
+        size = { defaultWidth, defaultHeight };
+    }
+    else
+    {
+        size = getStoredSize();
+    }
+
+    ed.setBounds (ed.getX(), ed.getY(), size.x, size.y);
+
+    juce::WeakReference<PluginWindowHandler> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis, size]
+    {
+        if (auto* self = weakThis.get())
+            self->deferredRestore (size);
+    });
+}
+
+void PluginWindowHandler::deferredRestore (juce::Point<int> size)
+{
+    if (editor == nullptr)
+        return;
+
+    // Wins over a size that the host applied while attaching the editor.
+    editor->setBounds (editor->getX(), editor->getY(), size.x, size.y);
+
+    bringHostApplicationToFront();
+
+    if (isPositionFileWritable())
+        startThread (juce::Thread::Priority::low);
+
+    if (onRestored)
+        onRestored();
+}
+
+juce::Point<int> PluginWindowHandler::getStoredSize() const
+{
+    const auto fixedFile = getFixedSizeFile();
+
+    if (fixedFile.existsAsFile())
+        return getSizeForPercent (WindowSettingsText::leadingInteger (fixedFile.loadFileAsString()));
+
+    // A folder where the settings file belongs holds no size: the default size applies.
+    if (positionFile.isDirectory())
+        return clampToLimits (defaultWidth, defaultHeight);
+
+    const auto text = positionFile.existsAsFile() ? positionFile.loadFileAsString() : juce::String();
+    return clampToLimits ((double) WindowSettingsText::storedWidth (text), (double) WindowSettingsText::storedHeight (text));
+}
+
+juce::Point<int> PluginWindowHandler::getSizeForPercent (juce::int64 percent) const
+{
+    // Any percentage outside the limits ends at a limit anyway; clamping it first keeps the
+    // products small (a file holding 99999999999 must not overflow).
+    const auto lowest = (juce::int64) std::floor (minScale * 100.0);
+    const auto highest = (juce::int64) std::ceil (maxScale * 100.0);
+    const auto p = juce::jlimit (juce::jmin (lowest, highest), juce::jmax (lowest, highest), percent);
+
+    return clampToLimits ((double) ((juce::int64) defaultWidth * p) / 100.0,
+                          (double) ((juce::int64) defaultHeight * p) / 100.0);
+}
+
+juce::Point<int> PluginWindowHandler::clampToLimits (double width, double height) const
+{
+    if (width < getMinimumWidth())  width = getMinimumWidth();
+    if (width > getMaximumWidth())  width = getMaximumWidth();
+    if (height < getMinimumHeight()) height = getMinimumHeight();
+    if (height > getMaximumHeight()) height = getMaximumHeight();
+    return { (int) width, (int) height };
+}
+
+//==============================================================================
+juce::Rectangle<int> PluginWindowHandler::takeEditorScreenBounds()
+{
+    // Message thread only: the editor's geometry and its window position belong to it.
+    return editor != nullptr ? editor->getScreenBounds() : juce::Rectangle<int>();
+}
+
+void PluginWindowHandler::timerCallback()
+{
+    const juce::ScopedLock sl (lock);
+    stopTimer();
+    boundsToWrite = takeEditorScreenBounds();
+    signal();
+}
+
+void PluginWindowHandler::run()
+{
+    while (! threadShouldExit())
+    {
+        juce::WaitableEvent::wait (-1.0);
+
+        if (isPositionFileWritable())
+        {
+            juce::Rectangle<int> bounds;
+            {
+                const juce::ScopedLock sl (lock);
+                bounds = boundsToWrite;
+            }
+            writePositionFile (bounds);
+        }
+    }
+}
+
+void PluginWindowHandler::writePositionFile (juce::Rectangle<int> bounds)
+{
+    if (positionFile.existsAsFile())
+        (void) positionFile.replaceWithText (bounds.toString(), false, false, "\r\n");
+}
+
+void PluginWindowHandler::savePosition()
+{
+    juce::Rectangle<int> bounds;
+    {
+        const juce::ScopedLock sl (lock);
+        bounds = takeEditorScreenBounds();
+    }
+
+    if (positionFile.getFullPathName().isEmpty() || ! positionFile.existsAsFile() || editor == nullptr)
+        return;
+
+    if (isPositionFileWritable())
+    {
+        writePositionFile (bounds);
+        return;
+    }
+
+    setPositionFileLocked (false);
+    writePositionFile (bounds);
+    setPositionFileLocked (true);
+}
+
+void PluginWindowHandler::writeFixedSizeFile (int percent)
+{
+    const auto file = getFixedSizeFile();
+    if (file != juce::File())
+        (void) file.replaceWithText (juce::String (percent), false, false, "\r\n");
+}
+
+juce::File PluginWindowHandler::getFixedSizeFile() const
+{
+    if (positionFile.getFullPathName().isEmpty())
+        return {};
+    return positionFile.getSiblingFile (positionFile.getFileName() + "_Fixed");
+}
+
+//==============================================================================
+bool PluginWindowHandler::isWritable (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    // The lock is the write bits: they count even for a user whom they do not stop.
+    struct stat info {};
+    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0 || (info.st_mode & 0222) == 0)
+        return false;
+
+    juce::FileOutputStream stream (file, 32768);
+    return stream.openedOk();
+}
+
+bool PluginWindowHandler::isPositionFileWritable() const
+{
+    return isWritable (positionFile);
+}
+
+void PluginWindowHandler::stopWorker()
+{
+    if (! isThreadRunning())
+        return;
+
+    signalThreadShouldExit();
+    signal();
+    stopThread (stopTimeoutMs);
+}
+
+void PluginWindowHandler::setPositionFileLocked (bool locked)
+{
+    struct stat info {};
+    if (positionFile.existsAsFile() && stat (positionFile.getFullPathName().toRawUTF8(), &info) == 0)
+        (void) chmod (positionFile.getFullPathName().toRawUTF8(), (info.st_mode & 0555) | (locked ? 0 : 0200));
+
+    juce::WeakReference<PluginWindowHandler> weakThis (this);
+
+    if (locked)
+    {
+        juce::MessageManager::callAsync ([weakThis]
+        {
+            // An unlock that came in before this step ran wants the worker kept.
+            if (auto* self = weakThis.get())
+                if (! self->isPositionFileWritable())
+                    self->stopWorker();
+        });
+        return;
+    }
+
+    const auto fixedFile = getFixedSizeFile();
+    if (fixedFile.existsAsFile())
+        (void) fixedFile.deleteFile();
+
+    if (! isThreadRunning())
+    {
+        startThread (juce::Thread::Priority::low);
+    }
+    else if (threadShouldExit())
+    {
+        // A stop is still under way: start again once it has finished.
+        juce::MessageManager::callAsync ([weakThis]
+        {
+            if (auto* self = weakThis.get())
+                self->setPositionFileLocked (false);
+        });
+    }
+}
+
+} // namespace ZibAudio

@@ -1,0 +1,308 @@
+#include "editor/PluginWindowHandler.h"
+
+#include "engine/DrellowAudioProcessor.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using ZibAudio::PluginWindowHandler;
+
+namespace
+{
+    // An editor that restarts the handler's save timer on every resize, as the editor base does.
+    struct TestEditor : juce::AudioProcessorEditor
+    {
+        explicit TestEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setBounds (30, 40, 800, 500); }
+
+        void resized() override
+        {
+            if (handler != nullptr)
+            {
+                const juce::ScopedLock sl (handler->lock);
+                handler->startTimer (500);
+            }
+        }
+
+        PluginWindowHandler* handler = nullptr;
+    };
+
+    // Counts the completed writes of one file in a folder (each write moves a new file in).
+    class WriteCounter
+    {
+    public:
+        WriteCounter (const juce::File& file) : name (file.getFileName())
+        {
+            fd = inotify_init1 (IN_NONBLOCK);
+            inotify_add_watch (fd, file.getParentDirectory().getFullPathName().toRawUTF8(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        }
+        ~WriteCounter() { close (fd); }
+
+        int count()
+        {
+            alignas (inotify_event) char buffer[4096];
+            for (;;)
+            {
+                const auto n = read (fd, buffer, sizeof (buffer));
+                if (n <= 0)
+                    break;
+                for (char* p = buffer; p < buffer + n;)
+                {
+                    auto* e = reinterpret_cast<inotify_event*> (p);
+                    if (e->len > 0 && name == e->name && (e->mask & IN_MOVED_TO) != 0)
+                        ++writes;
+                    p += sizeof (inotify_event) + e->len;
+                }
+            }
+            return writes;
+        }
+
+    private:
+        juce::String name;
+        int fd = -1;
+        int writes = 0;
+    };
+
+    mode_t modeOf (const juce::File& f)
+    {
+        struct stat info {};
+        stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode & 07777;
+    }
+
+    struct Fixture : ::testing::Test
+    {
+        Fixture()
+        {
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("drellow-window-test-" + juce::Uuid().toString());
+            positionFile = folder.getChildFile ("Zib Audio/Drellow/WindowSettings");
+            fixedFile = positionFile.getSiblingFile ("WindowSettings_Fixed");
+        }
+
+        ~Fixture() override
+        {
+            handler.reset();
+            editor.reset();
+            TestSupport::runMessageLoopFor (20);
+            (void) folder.deleteRecursively();
+        }
+
+        void write (const juce::File& f, const juce::String& text)
+        {
+            (void) f.getParentDirectory().createDirectory();
+            (void) f.replaceWithText (text, false, false, "\r\n");
+        }
+
+        // Creates the handler for a default size of 1000 x 400 and runs the deferred step.
+        void open()
+        {
+            editor = std::make_unique<TestEditor> (processor);
+            handler = std::make_unique<PluginWindowHandler> (*editor, positionFile, 1000, 400, true, true, 0.4, 4.0,
+                                                             [this] { ++restoredCalls; });
+            editor->handler = handler.get();
+            TestSupport::runMessageLoopFor (30);
+        }
+
+        juce::Point<int> editorSize() const { return { editor->getWidth(), editor->getHeight() }; }
+
+        DrellowAudioProcessor processor;
+        juce::File folder, positionFile, fixedFile;
+        std::unique_ptr<TestEditor> editor;
+        std::unique_ptr<PluginWindowHandler> handler;
+        int restoredCalls = 0;
+    };
+}
+
+using WindowHandler = Fixture;
+
+TEST_F (WindowHandler, RestoreTable)
+{
+    struct Row
+    {
+        const char* what;
+        const char* position;  // nullptr: no position file
+        const char* fixed;     // nullptr: no fixed-size file; "<dir>": a folder of that name
+        int width, height;
+    };
+    const Row rows[] = {
+        { "stored rectangle", "120 80 1500 600", nullptr, 1500, 600 },
+        { "commas", "120,80,1500,600", nullptr, 1000, 400 },
+        { "short list", "10 20 300", nullptr, 400, 160 },
+        { "no numbers", "abc", nullptr, 400, 160 },
+        { "too large", "0 0 9000 9000", nullptr, 4000, 1600 },
+        { "semicolons and tabs", "1;2\t1200 500", nullptr, 1200, 500 },
+        { "fixed 150", "120 80 1200 500", "150", 1500, 600 },
+        { "fixed 30", "120 80 1200 500", "30", 400, 160 },
+        { "fixed 1000", "120 80 1200 500", "1000", 4000, 1600 },
+        { "fixed huge", "120 80 1200 500", "99999999999999999999", 4000, 1600 },
+        { "fixed negative", "120 80 1200 500", "-50", 400, 160 },
+        { "fixed with spaces", "120 80 1200 500", "  200xyz", 2000, 800 },
+        { "fixed folder", "120 80 1200 500", "<dir>", 1200, 500 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        (void) folder.deleteRecursively();
+        if (row.position != nullptr)
+            write (positionFile, row.position);
+        if (row.fixed != nullptr)
+        {
+            if (juce::String (row.fixed) == "<dir>")
+                (void) fixedFile.createDirectory();
+            else
+                write (fixedFile, row.fixed);
+        }
+
+        open();
+        EXPECT_EQ (editorSize(), juce::Point<int> (row.width, row.height));
+        EXPECT_EQ (editor->getX(), 30);
+        EXPECT_EQ (restoredCalls, 1);
+        restoredCalls = 0;
+
+        if (juce::String (row.position).containsChar (','))
+            EXPECT_TRUE (positionFile.loadFileAsString().endsWith (" 1000 400"));
+
+        handler.reset();
+        editor.reset();
+    }
+}
+
+TEST_F (WindowHandler, FirstRunCreatesTheFileWithTheDefaultSize)
+{
+    open();
+    EXPECT_EQ (editorSize(), juce::Point<int> (1000, 400));
+    ASSERT_TRUE (positionFile.existsAsFile());
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1000 400");
+
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 400);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 160);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 4000);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1600);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 2.5);
+    EXPECT_TRUE (handler->isThreadRunning());
+}
+
+TEST_F (WindowHandler, FolderInPlaceOfTheSettingsFileKeepsTheDefaultSize)
+{
+    (void) positionFile.createDirectory();
+    open();
+    EXPECT_EQ (editorSize(), juce::Point<int> (1000, 400));
+    EXPECT_TRUE (positionFile.isDirectory());
+    EXPECT_FALSE (handler->isThreadRunning());
+
+    handler->savePosition();
+    EXPECT_TRUE (positionFile.isDirectory());
+    EXPECT_NE (modeOf (positionFile) & 0200, 0u);
+}
+
+TEST_F (WindowHandler, ManyResizesGiveOneWrite)
+{
+    open();
+    WriteCounter writes (positionFile);
+    ASSERT_TRUE (handler->isThreadRunning());
+
+    auto last = juce::Time::getMillisecondCounter();
+    juce::uint32 longestGap = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        editor->setSize (1000 + 10 * i, 400 + 4 * i);
+        const auto now = juce::Time::getMillisecondCounter();
+        longestGap = juce::jmax (longestGap, now - last);
+        last = now;
+        TestSupport::runMessageLoopFor (100);
+    }
+    if (longestGap >= 450)
+        GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
+    EXPECT_EQ (writes.count(), 0);
+
+    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 2000);
+    TestSupport::runMessageLoopFor (200);
+    EXPECT_EQ (writes.count(), 1);
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1090 436");
+}
+
+TEST_F (WindowHandler, ClosingSoonAfterAResizeStillSaves)
+{
+    open();
+    editor->setSize (1234, 494);
+    TestSupport::runMessageLoopFor (200);
+    handler.reset();
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1234 494");
+}
+
+TEST_F (WindowHandler, LockAndUnlock)
+{
+    open();
+    ASSERT_NE (modeOf (positionFile) & 0200, 0u);
+
+    handler->writeFixedSizeFile (150);
+    EXPECT_EQ (fixedFile.loadFileAsString(), "150");
+    handler->setPositionFileLocked (true);
+    EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
+    EXPECT_FALSE (handler->isPositionFileWritable());
+    TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); });
+    EXPECT_FALSE (handler->isThreadRunning());
+
+    // Locked: resizes are not saved ...
+    WriteCounter writes (positionFile);
+    editor->setSize (1100, 440);
+    TestSupport::runMessageLoopFor (800);
+    EXPECT_EQ (writes.count(), 0);
+
+    // ... but savePosition writes and leaves the file locked (the fixed-size file is gone:
+    // a caller in fixed mode writes it again).
+    handler->savePosition();
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
+    EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
+    EXPECT_FALSE (fixedFile.exists());
+    TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); });
+
+    // Unlocked: owner write bit back, worker running, the next resize saved.
+    handler->writeFixedSizeFile (200);
+    handler->setPositionFileLocked (false);
+    EXPECT_EQ (modeOf (positionFile) & 0222, 0200u);
+    EXPECT_FALSE (fixedFile.exists());
+    EXPECT_TRUE (handler->isThreadRunning());
+    editor->setSize (1200, 480);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1200 480"; }, 2000));
+}
+
+TEST_F (WindowHandler, UnlockBeforeThePostedStopKeepsTheWorker)
+{
+    open();
+    handler->setPositionFileLocked (true);
+    handler->setPositionFileLocked (false);
+    TestSupport::runMessageLoopFor (50);
+    EXPECT_TRUE (handler->isThreadRunning());
+    editor->setSize (1300, 520);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1300 520"; }, 2000));
+}
+
+TEST_F (WindowHandler, LockedAtOpeningLeavesTheWorkerStopped)
+{
+    write (positionFile, "0 0 1000 400");
+    write (fixedFile, "200");
+    chmod (positionFile.getFullPathName().toRawUTF8(), 0444);
+    open();
+    EXPECT_EQ (editorSize(), juce::Point<int> (2000, 800));
+    EXPECT_FALSE (handler->isThreadRunning());
+}
+
+TEST_F (WindowHandler, PostedStepsAfterTheHandlerIsGoneDoNothing)
+{
+    editor = std::make_unique<TestEditor> (processor);
+    handler = std::make_unique<PluginWindowHandler> (*editor, positionFile, 1000, 400, true, true, 0.4, 4.0, [this] { ++restoredCalls; });
+    handler->setPositionFileLocked (true);
+    handler.reset();
+    TestSupport::runMessageLoopFor (30);
+    EXPECT_EQ (restoredCalls, 0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+// Points HOME at a fresh temporary folder for the lifetime of the object, so that the user
+// application-data folder (~/.config) is the test's own.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        if (const char* old = std::getenv ("HOME"))
+            previousHome = old;
+        if (const char* old = std::getenv ("XDG_CONFIG_HOME"))
+            previousConfig = old;
+
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("drellow-editor-test-home-" + juce::Uuid().toString());
+        (void) folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    ~TemporaryHome()
+    {
+        if (previousHome.isNotEmpty())
+            setenv ("HOME", previousHome.toRawUTF8(), 1);
+        if (previousConfig.isNotEmpty())
+            setenv ("XDG_CONFIG_HOME", previousConfig.toRawUTF8(), 1);
+        // Locked settings files keep their folder deletable; restore write bits anyway.
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, true))
+            (void) f.setReadOnly (false);
+        (void) folder.deleteRecursively();
+    }
+
+    juce::File getFolder() const { return folder; }
+
+    juce::File settingsFolder() const
+    {
+        return folder.getChildFile (".config/Application Support/Zib Audio/Drellow");
+    }
+
+private:
+    juce::File folder;
+    juce::String previousHome, previousConfig;
+};

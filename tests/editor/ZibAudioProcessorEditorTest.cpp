@@ -1,0 +1,183 @@
+#include "editor/ZibAudioProcessorEditor.h"
+
+#include "editor/TemporaryHome.h"
+#include "engine/DrellowAudioProcessor.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    // A product-style editor: brings its own face and its own default size.
+    struct ProductEditor : ZibAudioProcessorEditor
+    {
+        explicit ProductEditor (ZibAudioProcessor& p) : ZibAudioProcessorEditor (p, this) {}
+        std::pair<int, int> getDefaultSize() override { return { 983, 400 }; }
+        int getFallbackControlParameterIndex (juce::Component&) override { return 42; }
+        void visualiserValueChanged (int index, float value) override { polled.emplace_back (index, value); }
+
+        std::vector<std::pair<int, float>> polled;
+    };
+
+    struct EditorBase : ::testing::Test
+    {
+        TemporaryHome home;
+        DrellowAudioProcessor processor;
+
+        juce::File settingsFile() const { return home.settingsFolder().getChildFile ("WindowSettings"); }
+    };
+}
+
+TEST_F (EditorBase, TheProcessorMakesAPlainEditorShowingTheGenericEditor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    auto* editor = dynamic_cast<ZibAudioProcessorEditor*> (created.get());
+    ASSERT_NE (editor, nullptr);
+
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 500);
+    EXPECT_EQ (editor->windowHandler, nullptr);
+    EXPECT_EQ (editor->genEditor->getParentComponent(), editor);
+    EXPECT_EQ (editor->genEditor->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
+
+    TestSupport::runMessageLoopFor (30);
+    ASSERT_NE (editor->windowHandler, nullptr);
+    EXPECT_EQ (editor->getWidth(), 500);
+    EXPECT_EQ (editor->getHeight(), 500);
+    EXPECT_EQ (editor->genEditor->getBounds(), juce::Rectangle<int> (0, 0, 500, 500));
+    EXPECT_EQ (editor->windowHandler->positionFile, settingsFile());
+    EXPECT_TRUE (settingsFile().loadFileAsString().endsWith (" 500 500"));
+
+    // Resizes are saved through the handler's timer.
+    editor->setSize (600, 600);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 600 600"); }, 2000));
+}
+
+TEST_F (EditorBase, ProductEditorKeepsTheGenericEditorHidden)
+{
+    ProductEditor editor (processor);
+    EXPECT_EQ (editor.genEditor->getParentComponent(), nullptr);
+    EXPECT_FALSE (editor.genEditor->isVisible());
+    TestSupport::runMessageLoopFor (30);
+    EXPECT_EQ (editor.getWidth(), 983);
+    EXPECT_EQ (editor.getHeight(), 400);
+    EXPECT_EQ (editor.genEditor->getWidth(), 0);
+    EXPECT_EQ (editor.genEditor->sliders.size(), 11);
+}
+
+TEST_F (EditorBase, ClosingBeforeTheHandlerIsCreatedWritesNothing)
+{
+    {
+        ProductEditor editor (processor);
+    }
+    TestSupport::runMessageLoopFor (30);
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (EditorBase, ControlParameterIndexByExactName)
+{
+    ProductEditor editor (processor);
+    auto& names = processor.genWrapper->paramNames;
+
+    juce::Component c;
+    struct Row { const char* name; int expected; };
+    const Row rows[] = {
+        { "Feedback", names.indexOf ("Feedback") },
+        { "Tape1 Speed", 0 },
+        { "feedback", 42 },   // another letter case: the fallback answers
+        { "", 42 },
+    };
+    for (const auto& row : rows)
+    {
+        c.setName (row.name);
+        EXPECT_EQ (editor.getControlParameterIndex (c), row.expected) << row.name;
+    }
+
+    // Two parameters with one display name: the lower index wins.
+    names.set (5, "Mix");
+    c.setName ("Mix");
+    EXPECT_EQ (editor.getControlParameterIndex (c), juce::jmin (5, names.indexOf ("Mix")));
+
+    // The generic editor's controls map back to their parameters; the base's fallback is -1.
+    std::unique_ptr<juce::AudioProcessorEditor> plain (processor.createEditor());
+    auto& base = dynamic_cast<ZibAudioProcessorEditor&> (*plain);
+    EXPECT_EQ (base.getControlParameterIndex (*base.genEditor->comboBoxes[1]), 1);
+    c.setName ("no such parameter");
+    EXPECT_EQ (base.getControlParameterIndex (c), -1);
+}
+
+TEST_F (EditorBase, PollsTheSixOutputsEvery66ms)
+{
+    for (size_t i = 0; i < 6; ++i)
+        processor.genWrapper->outputValues[i].store (0.5f + (float) i);
+
+    ProductEditor editor (processor);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.polled.size() >= 12; }, 3000));
+
+    ASSERT_EQ (editor.polled.size() % 6, 0u);
+    for (size_t i = 0; i < editor.polled.size(); ++i)
+    {
+        EXPECT_EQ (editor.polled[i].first, (int) (i % 6));
+        EXPECT_EQ (editor.polled[i].second, 0.5f + (float) (i % 6));
+    }
+}
+
+namespace
+{
+    // A plug-in leaves X error handling to its host; without a window manager some window
+    // properties are refused, which the default Xlib handler would turn into an exit.
+    void tolerateXErrors()
+    {
+        using Handler = int (*) (void*, void*);
+        if (auto* lib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+            if (auto setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
+                setHandler ([] (void*, void*) { return 0; });
+    }
+}
+
+TEST_F (EditorBase, GrabsTheFocusOnceShowing)
+{
+    ProductEditor editor (processor);
+    EXPECT_FALSE (editor.initDone);
+    TestSupport::runMessageLoopFor (150);
+    EXPECT_FALSE (editor.initDone); // not showing yet: still retrying
+
+    (void) juce::Desktop::getInstance().getDisplays(); // connects to the display
+    tolerateXErrors();
+    editor.setVisible (true);
+    editor.addToDesktop (0);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.initDone; }, 1000));
+    editor.removeFromDesktop();
+}
+
+TEST_F (EditorBase, DestructorClearsThePresetHook)
+{
+    processor.onPresetLoaded = [] {};
+    {
+        ProductEditor editor (processor);
+    }
+    EXPECT_FALSE ((bool) processor.onPresetLoaded);
+}
+
+TEST (EditorFonts, MadeOnceFromTheEmbeddedTypefaces)
+{
+    const auto& caption = getCaptionFont();
+    const auto& display = getDisplayFont();
+    EXPECT_EQ (&caption, &getCaptionFont());
+    EXPECT_EQ (&display, &getDisplayFont());
+    EXPECT_FLOAT_EQ (caption.getExtraKerningFactor(), -0.1f);
+    EXPECT_FLOAT_EQ (display.getExtraKerningFactor(), 0.0f);
+    EXPECT_FLOAT_EQ (caption.getHeight(), 14.0f);
+
+    // The glyphs come from the embedded data, not a system fallback.
+    EXPECT_EQ (caption.getTypefaceName(), "Comfortaa");
+    EXPECT_EQ (display.getTypefaceName(), "Roboto Condensed");
+    for (auto* text : { "Feedback", "Tape I", "Time Mode" })
+        EXPECT_GT (caption.getStringWidthFloat (text), 0.0f);
+    EXPECT_GT (display.getStringWidthFloat ("-12.5 0123456789 %"), 0.0f);
+}

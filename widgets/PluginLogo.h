@@ -1,0 +1,59 @@
+#pragma once
+
+#include "widgets/DesktopOpener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The product's logo: a picture with three looks (normal, hover, pressed) that acts as a
+// button. A click calls `onClick` when it is set; otherwise it writes the PDF manual embedded
+// in the plug-in to the user's application-data folder and opens it.
+class PluginLogo : public juce::Component
+{
+public:
+    PluginLogo();
+    PluginLogo (std::unique_ptr<juce::Drawable> normal,
+                std::unique_ptr<juce::Drawable> hover,
+                std::unique_ptr<juce::Drawable> pressedLook);
+    ~PluginLogo() override;
+
+    // Writes the manual to <app data>/<maker>/<product>/Manual.pdf and opens it. Nothing is
+    // opened unless the file on disk holds the whole manual.
+    void openManual();
+
+    // Where openManual writes the manual.
+    juce::File getManualFile() const;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    std::function<void()> onClick;
+
+    std::unique_ptr<juce::Drawable> normalDrawable, hoverDrawable, pressedDrawable;
+
+    std::atomic<bool> pressed { false };
+    std::atomic<bool> hovered { false };
+
+    const void* manualData = nullptr;
+    int manualSize = 0;
+    juce::String makerFolderName;
+    juce::String productFolderName;
+
+    // Opens the written manual; the desktop's default application unless replaced (tests).
+    ZibAudio::DesktopOpener::Function openDocument = ZibAudio::DesktopOpener::openWithSystem;
+
+private:
+    bool writeManual (const juce::File& target) const;
+
+    juce::Rectangle<float> drawArea;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PluginLogo)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginLogo)
+};
