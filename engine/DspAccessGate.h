@@ -8,6 +8,10 @@
 // side and claiming the state is a single compare-and-swap: a re-creation and a block can never
 // run at the same time. The holder may re-enter (the priming block inside a preparation, or the
 // processor's and the wrapper's processBlock nested in one another).
+//
+// A preparation on another thread waits for the running block to end (blocks that start while
+// it waits are left untouched); a preparation asked for from inside a block, on the audio thread
+// itself, cannot wait and is deferred to the start of the next block.
 class DspAccessGate
 {
 public:
@@ -23,6 +27,8 @@ public:
             return true;
         }
         nested = false;
+        if (waitingPreparations.load (std::memory_order_acquire) > 0)
+            return false;
         auto expected = Holder::none;
         if (! holder.compare_exchange_strong (expected, Holder::processing, std::memory_order_acq_rel))
             return false;
@@ -32,25 +38,25 @@ public:
 
     enum class Preparation { acquired, nested, blockRunning };
 
-    // Preparing thread: claims the state for a re-creation. Waits only for another re-creation;
-    // while a block runs it returns blockRunning and the caller defers its request to that block.
+    // Preparing thread: claims the state for a re-creation, waiting for a running block or
+    // another re-creation to end. Called from inside a block on the audio thread it returns
+    // blockRunning, and the caller defers its request to the next block.
     Preparation beginPreparation() noexcept
     {
         if (isHeldByThisThread())
             return holder.load (std::memory_order_acquire) == Holder::recreating ? Preparation::nested
                                                                                  : Preparation::blockRunning;
+        waitingPreparations.fetch_add (1, std::memory_order_acq_rel);
         for (;;)
         {
             auto expected = Holder::none;
             if (holder.compare_exchange_weak (expected, Holder::recreating, std::memory_order_acq_rel))
             {
                 owner.store (pthread_self(), std::memory_order_relaxed);
+                waitingPreparations.fetch_sub (1, std::memory_order_acq_rel);
                 return Preparation::acquired;
             }
-            if (expected == Holder::processing)
-                return Preparation::blockRunning;
-            if (expected == Holder::recreating)
-                sched_yield();
+            sched_yield();
         }
     }
 
@@ -71,4 +77,5 @@ private:
 
     std::atomic<Holder> holder { Holder::none };
     std::atomic<pthread_t> owner {};
+    std::atomic<int> waitingPreparations { 0 };
 };

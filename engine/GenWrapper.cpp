@@ -73,7 +73,12 @@ void GenWrapper::deferRecreation (double sampleRate, int blockSize) noexcept
 void GenWrapper::runPendingRecreation()
 {
     recreateDspState (deferredSampleRate.load(), deferredBlockSize.load());
-    bindDataBuffers();
+
+    // Only a preparation asked for from inside the very first block finds no tape storage yet.
+    if (dataBuffers.size() < bufferParamIndices.size())
+        rebuildDataBuffers();
+    else
+        bindDataBuffers();
 }
 
 void GenWrapper::recreateDspState (double sampleRate, int blockSize)

@@ -24,7 +24,8 @@ public:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     // Re-creates the DSP state for a rate and block size, keeping the parameter values. While a
-    // block is being processed the request is deferred to the start of the next block.
+    // block is being processed on another thread it waits for that block; asked for from inside a
+    // block (on the audio thread) it is deferred to the start of the next block.
     void initDspState (double sampleRate, int blockSize);
     void rebuildDataBuffers();
     void bindDataBuffers();
@@ -53,8 +54,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ProcessingScope)
     };
 
-    // Exclusive access to the DSP state for a preparation. When a block is running on this or
-    // another thread, `deferred()` is true and the caller must not touch the DSP side.
+    // Exclusive access to the DSP state for a preparation; waits while a block runs on another
+    // thread. Inside a block on the calling thread itself, `deferred()` is true and the caller
+    // must not touch the DSP side.
     class PreparationScope
     {
     public:

@@ -77,7 +77,7 @@ void ZibAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 
     if (access.deferred())
     {
-        // A block is running: the next block re-creates the state and binds the tape.
+        // Asked for from inside a block: the next block re-creates the state and binds the tape.
         genWrapper->deferRecreation (sampleRate, blockSize);
         return;
     }

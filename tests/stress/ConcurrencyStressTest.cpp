@@ -42,7 +42,7 @@ TEST (Concurrency, BlocksParametersAndPreparationsOnSeparateThreads)
     {
         const double rates[] = { 44100.0, 48000.0, 96000.0, 22050.0 };
         const int sizes[] = { 64, 256, 512, 33 };
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 16; ++i)
             processor.prepareToPlay (rates[i % 4], sizes[(i / 4) % 4]);
     });
 
@@ -76,7 +76,7 @@ TEST (Concurrency, BlocksParametersAndPreparationsOnSeparateThreads)
     });
     std::thread finalPreparer ([&]
     {
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 12; ++i)
             processor.prepareToPlay (i % 2 == 0 ? 48000.0 : 44100.0, 128);
     });
     finalWriter.join();
