@@ -41,6 +41,14 @@ function(drellow_add_core_variant target)
     drellow_configure_core(${target})
     target_compile_definitions(${target} PUBLIC
         JucePlugin_Name="Drellow" JucePlugin_VersionString="1.7.2" JUCE_STANDALONE_APPLICATION=0)
+    # juce_add_plugin links the system libraries that the modules need (libpng and libjpeg for
+    # juce_graphics; libcurl for juce_core's web streams, JUCE_USE_CURL=1) for the plug-in, where
+    # link-time optimisation also drops what is unused; this plain library asks for them itself.
+    foreach(_deps IN ITEMS juce::pkgconfig_JUCE_IMG_LINUX_DEPS juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+        if(TARGET ${_deps})
+            target_link_libraries(${target} PRIVATE ${_deps})
+        endif()
+    endforeach()
     target_compile_options(${target} PUBLIC ${ARG_FLAGS})
     target_link_options(${target} PUBLIC ${ARG_FLAGS})
 endfunction()
