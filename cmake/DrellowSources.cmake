@@ -41,8 +41,6 @@ function(drellow_add_core_variant target)
     drellow_configure_core(${target})
     target_compile_definitions(${target} PUBLIC
         JucePlugin_Name="Drellow" JucePlugin_VersionString="1.7.2" JUCE_STANDALONE_APPLICATION=0)
-    # Debian's JUCE uses the system's libpng and libjpeg; HTTP requests go through libcurl.
-    target_link_libraries(${target} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
     target_compile_options(${target} PUBLIC ${ARG_FLAGS})
     target_link_options(${target} PUBLIC ${ARG_FLAGS})
     # Without link-time optimisation nothing drops the unused parts of the JUCE modules: the

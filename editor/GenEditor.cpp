@@ -15,6 +15,7 @@ namespace
 GenEditor::GenEditor (GenWrapper& w)
     : wrapper (&w)
 {
+    weakSelf = this;
     initUiElementsForGenParameters();
 
     internals = wrapper->internalsTree;
@@ -140,8 +141,7 @@ void GenEditor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Ide
     }
 
     // Components belong to the message thread: a change made elsewhere is applied there.
-    juce::WeakReference<GenEditor> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis, type, value]
+    juce::MessageManager::callAsync ([weakThis = weakSelf, type, value]
     {
         if (auto* self = weakThis.get())
             self->moveInternalSlider (type, value);

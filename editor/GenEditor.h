@@ -68,6 +68,9 @@ private:
     void initUiElementsForInternalGenParameters();
     void moveInternalSlider (const juce::Identifier& type, double value);
 
+    // Made on the message thread, so that other threads only ever copy it.
+    juce::WeakReference<GenEditor> weakSelf;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (GenEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenEditor)
 };

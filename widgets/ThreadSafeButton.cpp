@@ -46,8 +46,8 @@ void ThreadSafeButton::mouseUp (const juce::MouseEvent& e)
 
     if (isCtrlAndCommandHeld (e.mods))
     {
-        // No click: drop the framework's pressed state without toggling.
-        setState (juce::Button::buttonNormal);
+        // No click: leave the framework's pressed state without toggling.
+        setState (isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
         return;
     }
 

@@ -182,6 +182,16 @@ TEST (GenEditor, HostChangesMoveTheControls)
     auto* speed = apvts.getParameter ("tape2speed");
     ASSERT_TRUE (mix != nullptr && freeze != nullptr && speed != nullptr);
 
+    // A toggle follows its parameter with a synchronous click message, so onClick runs for
+    // automation, preset loads and undo as for clicks.
+    int freezeClicks = 0;
+    editor.buttons[0]->onClick = [&] { ++freezeClicks; };
+    freeze->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (editor.buttons[0]->getToggleState());
+    EXPECT_EQ (freezeClicks, 1);
+    freeze->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (freezeClicks, 2);
+
     mix->setValueNotifyingHost (0.25f);
     EXPECT_NEAR (editor.sliders[1]->getValue(), mix->convertFrom0to1 (0.25f), 1e-6);
     EXPECT_EQ (editor.sliderLabels[1]->getText(), editor.sliderLabels[1]->formatSliderValue());
