@@ -1,3 +1,5 @@
+#include "VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -24,6 +26,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     useTemporaryHome();
+    TestSupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juceInit;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,43 @@
+#include "VirtualDisplay.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace TestSupport
+{
+    // A bare virtual X server has no window manager, so the window-manager atoms the framework
+    // looks up "if they exist" are missing, and setting a window's type then fails with BadAtom.
+    // A desktop always has them; here they are created by a connection that stays open (an X
+    // server forgets its atoms when its last client goes).
+    void prepareVirtualDisplay()
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            return;
+
+        void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 == nullptr)
+            return;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+        if (openDisplay == nullptr || internAtom == nullptr)
+            return;
+
+        void* display = openDisplay (nullptr);
+        if (display == nullptr)
+            return;
+
+        const char* names[] = {
+            "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+            "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
+            "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE",
+            "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE",
+        };
+        for (auto* name : names)
+            internAtom (display, name, 0);
+        // The connection is kept for the life of the test process.
+    }
+}
