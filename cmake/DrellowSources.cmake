@@ -7,10 +7,8 @@ foreach(dir IN LISTS DRELLOW_SUBSYSTEMS)
 endforeach()
 
 set(DRELLOW_JUCE_MODULES
-    juce::juce_audio_utils
     juce::juce_audio_processors
-    juce::juce_gui_extra
-    juce::juce_dsp)
+    juce::juce_gui_extra)
 
 set(DRELLOW_COMPILE_DEFINITIONS
     JUCE_VST3_CAN_REPLACE_VST2=0
