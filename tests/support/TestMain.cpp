@@ -26,7 +26,8 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     useTemporaryHome();
-    TestSupport::prepareVirtualDisplay();
+    if (! ::testing::GTEST_FLAG (list_tests))
+        TestSupport::prepareVirtualDisplay();
     juce::ScopedJuceInitialiser_GUI juceInit;
     return RUN_ALL_TESTS();
 }

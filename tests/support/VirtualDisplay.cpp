@@ -5,6 +5,12 @@
 
 namespace TestSupport
 {
+    namespace
+    {
+        // Kept reachable for the life of the process (so leak checkers see it as in use).
+        void* keptDisplay = nullptr;
+    }
+
     // A bare virtual X server has no window manager, so the window-manager atoms the framework
     // looks up "if they exist" are missing, and setting a window's type then fails with BadAtom.
     // A desktop always has them; here they are created by a connection that stays open (an X
@@ -38,6 +44,6 @@ namespace TestSupport
         };
         for (auto* name : names)
             internAtom (display, name, 0);
-        // The connection is kept for the life of the test process.
+        keptDisplay = display;
     }
 }
