@@ -19,8 +19,17 @@ set(DRELLOW_COMPILE_DEFINITIONS
     JUCE_MODAL_LOOPS_PERMITTED=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The framework's module sources are compiled one by one; our own sources may be batched into
+# unity files (DRELLOW_UNITY_BUILD) to keep cold builds short.
+option(DRELLOW_UNITY_BUILD "Compile the product's sources in batches" OFF)
+file(GLOB DRELLOW_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.mm")
+set_source_files_properties(${DRELLOW_JUCE_MODULE_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
 # Settings shared by the plug-in's shared-code target and the sanitizer variants of the core.
 function(drellow_configure_core target)
+    if(DRELLOW_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${target} PUBLIC ${DRELLOW_COMPILE_DEFINITIONS})
     # JUCE modules are compiled into this target only (they are interface libraries that add their

@@ -10,7 +10,7 @@ namespace
 {
     const juce::Colour captionColour { 0xffd0d0d0 };
     const juce::Colour dimmedText { 0xff747474 };
-    const juce::Colour brightText { 0xffe1e1e1 };
+    const juce::Colour sizeBoxTextColour { 0xffe1e1e1 };
 
     int percentOf (double size, int defaultSize)
     {
@@ -169,7 +169,7 @@ void WindowSizeManager::buttonClicked (juce::Button* clicked)
     }
 
     disabledOverlay.reset();
-    sizeBox.setColour (juce::Label::textColourId, brightText);
+    sizeBox.setColour (juce::Label::textColourId, sizeBoxTextColour);
 
     if (initialised)
         applySelectedSize();
