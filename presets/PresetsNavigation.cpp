@@ -1,0 +1,72 @@
+// The sorted preset list and the previous and next steps through it.
+#include "Presets.h"
+
+namespace ZibPresetMenu
+{
+    void Presets::refreshPresetList()
+    {
+        const juce::ScopedLock lock (presetListLock);
+
+        presetList.clear();
+        presetList.minimiseStorageOverheads();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, true, "*" + presetExtension, juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::noCycles))
+            presetList.add (entry.getFile().getFullPathName());
+
+        presetList.sort (true);
+
+        presetBrowser.elementContainer.rebuildPresetBrowser();
+    }
+
+    int Presets::indexOfCurrentPreset()
+    {
+        const juce::ScopedLock lock (presetListLock);
+
+        for (int i = 0; i < presetList.size(); ++i)
+            if (juce::File (presetList[i]) == currentPreset)
+                return i;
+
+        return 0;
+    }
+
+    void Presets::loadPresetAt (int index)
+    {
+        const juce::ScopedLock lock (presetListLock);
+
+        const auto file = (unsigned int) index < (unsigned int) presetList.size() ? juce::File (presetList[index]) : juce::File();
+        loadCurrentStateFromPreset (file, false);
+    }
+
+    void Presets::loadNextPreset()
+    {
+        const int current = indexOfCurrentPreset();
+
+        int count = 0;
+        {
+            const juce::ScopedLock lock (presetListLock);
+            count = presetList.size();
+        }
+
+        loadPresetAt ((current + 1) % juce::jmax (count, 1));
+    }
+
+    void Presets::loadPreviousPreset()
+    {
+        const int current = indexOfCurrentPreset();
+
+        if (current >= 1)
+        {
+            loadPresetAt (current - 1);
+            return;
+        }
+
+        int count = 0;
+        {
+            const juce::ScopedLock lock (presetListLock);
+            count = presetList.size();
+        }
+
+        loadPresetAt (juce::jmax (count, 1) - 1);
+    }
+}
