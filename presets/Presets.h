@@ -172,6 +172,7 @@ namespace ZibPresetMenu
 
         // The load of a file; false when the file holds no readable preset (nothing changed then).
         bool loadPresetFile (const juce::File& file);
+        void keepValuesOfUnlistedParameters (juce::ValueTree& tree) const;
         void openLoadDialog();
         juce::File dialogStartLocation() const;
         void launchFileDialog (const FileDialogRequest& request, std::unique_ptr<juce::FileChooser>& chooser,

@@ -31,6 +31,34 @@ namespace ZibPresetMenu
             juce::MessageManager::callAsync (std::move (run));
     }
 
+    void Presets::keepValuesOfUnlistedParameters (juce::ValueTree& tree) const
+    {
+        // The parameter tree sets a parameter that has no entry in a new state to its default.
+        // A preset leaves such parameters as they are, so it gets an entry holding the current value.
+        auto params = tree.hasType (StateIds::PARAMS) ? tree
+                    : tree.hasType (StateIds::ZibbyParamTree) ? tree.getChildWithName (StateIds::PARAMS)
+                    : juce::ValueTree();
+
+        if (! params.isValid() || processor.genWrapper == nullptr)
+            return;
+
+        auto& apvts = processor.genWrapper->apvts;
+
+        for (const auto& id : processor.genWrapper->paramIds)
+        {
+            if (params.getChildWithProperty (StateIds::id, id).isValid())
+                continue;
+
+            if (auto* parameter = apvts.getParameter (id))
+            {
+                juce::ValueTree entry (StateIds::PARAM);
+                entry.setProperty (StateIds::id, id, nullptr);
+                entry.setProperty (StateIds::value, (double) parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+                params.appendChild (entry, nullptr);
+            }
+        }
+    }
+
     bool Presets::loadPresetFile (const juce::File& file)
     {
         auto tree = PresetFile::read (file);
@@ -42,6 +70,8 @@ namespace ZibPresetMenu
         for (auto sessionProperties = tree.getChildWithName (StateIds::ZibbyProperties); sessionProperties.isValid();
              sessionProperties = tree.getChildWithName (StateIds::ZibbyProperties))
             tree.removeChild (sessionProperties, nullptr);
+
+        keepValuesOfUnlistedParameters (tree);
 
         juce::MemoryOutputStream block;
         tree.writeToStream (block);
