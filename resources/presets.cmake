@@ -33,24 +33,26 @@ foreach(entry IN LISTS DRELLOW_FACTORY_PRESET_ENTRIES)
     endif()
 endforeach()
 
-# The archive is packed when CMake configures (the binary-data step wants its files to exist
-# then) and again whenever a preset source or the entry list changes.
+# The binary-data step reads its files when CMake configures and does not watch them afterwards,
+# so every source of these resources is a configure dependency: changing one re-runs CMake, which
+# packs the archive again and regenerates the embedded data.
 find_program(DRELLOW_ZIP_EXECUTABLE zip REQUIRED)
 set(DRELLOW_FACTORY_PRESETS_ZIP "${CMAKE_CURRENT_BINARY_DIR}/Factory_Presets.zip")
 set(_pack_script "${CMAKE_SOURCE_DIR}/tools/presets/PackFactoryPresets.cmake")
-set(_pack_args -DZIP_EXECUTABLE=${DRELLOW_ZIP_EXECUTABLE} -DSOURCE_DIR=${_factory_root}
-               -DENTRIES_FILE=${CMAKE_CURRENT_LIST_DIR}/factory_presets/entries.txt -DOUTPUT=${DRELLOW_FACTORY_PRESETS_ZIP})
 
-if(NOT EXISTS "${DRELLOW_FACTORY_PRESETS_ZIP}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" ${_pack_args} -P "${_pack_script}" RESULT_VARIABLE _pack_result)
-    if(NOT _pack_result EQUAL 0)
-        message(FATAL_ERROR "Packing the factory presets failed")
-    endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -DZIP_EXECUTABLE=${DRELLOW_ZIP_EXECUTABLE} -DSOURCE_DIR=${_factory_root}
+                        -DENTRIES_FILE=${CMAKE_CURRENT_LIST_DIR}/factory_presets/entries.txt
+                        -DOUTPUT=${DRELLOW_FACTORY_PRESETS_ZIP} -P "${_pack_script}"
+                RESULT_VARIABLE _pack_result)
+if(NOT _pack_result EQUAL 0)
+    message(FATAL_ERROR "Packing the factory presets failed")
 endif()
-
-add_custom_command(OUTPUT "${DRELLOW_FACTORY_PRESETS_ZIP}"
-    COMMAND "${CMAKE_COMMAND}" ${_pack_args} -P "${_pack_script}"
-    DEPENDS ${_factory_files} "${CMAKE_CURRENT_LIST_DIR}/factory_presets/entries.txt" "${_pack_script}"
-    COMMENT "Packing the factory presets"
-    VERBATIM)
 list(APPEND DRELLOW_BINARY_RESOURCES "${DRELLOW_FACTORY_PRESETS_ZIP}")
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${_factory_files} "${_pack_script}" "${DRELLOW_PRESET_BAR_FONT_SOURCE}")
+foreach(resource IN LISTS DRELLOW_BINARY_RESOURCES)
+    if(resource MATCHES "/presets/art/")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${resource}")
+    endif()
+endforeach()
