@@ -32,19 +32,17 @@ namespace ZibPresetMenu::PresetBrowser
     Element::Element (juce::File f, Presets& o)
         : file (std::move (f)), owner (o)
     {
-        const juce::SharedResourcePointer<BrowserIcons> icons;
-
         if (file.getFullPathName().isNotEmpty() && file.isDirectory())
         {
-            folderClosedIcon = BrowserIcons::copyOf (icons->folderClosed);
-            folderClosedHoverIcon = BrowserIcons::copyOf (icons->folderClosedHover);
-            folderOpenIcon = BrowserIcons::copyOf (icons->folderOpen);
-            folderOpenHoverIcon = BrowserIcons::copyOf (icons->folderOpenHover);
+            folderClosedIcon = icons->folderClosed.get();
+            folderClosedHoverIcon = icons->folderClosedHover.get();
+            folderOpenIcon = icons->folderOpen.get();
+            folderOpenHoverIcon = icons->folderOpenHover.get();
         }
         else
         {
-            presetIcon = BrowserIcons::copyOf (icons->preset);
-            presetHoverIcon = BrowserIcons::copyOf (icons->presetHover);
+            presetIcon = icons->preset.get();
+            presetHoverIcon = icons->presetHover.get();
         }
 
         depthBelowPresetsFolder = juce::StringArray::fromTokens (file.getRelativePathFrom (owner.presetsFolder), "/", "").size();
@@ -52,12 +50,6 @@ namespace ZibPresetMenu::PresetBrowser
 
     Element::~Element()
     {
-        folderClosedIcon.reset();
-        folderClosedHoverIcon.reset();
-        folderOpenIcon.reset();
-        folderOpenHoverIcon.reset();
-        presetIcon.reset();
-        presetHoverIcon.reset();
         children.clear();
     }
 
@@ -99,19 +91,19 @@ namespace ZibPresetMenu::PresetBrowser
         return file.getFullPathName().equalsIgnoreCase (owner.currentPreset.getFullPathName());
     }
 
-    juce::Drawable* Element::currentIcon() const
+    const juce::Drawable* Element::currentIcon() const
     {
         const bool hovered = isHovered.load();
 
         if (isExistingFolder())
         {
             if (expanded)
-                return hovered ? folderOpenHoverIcon.get() : folderOpenIcon.get();
+                return hovered ? folderOpenHoverIcon : folderOpenIcon;
 
-            return hovered ? folderClosedHoverIcon.get() : folderClosedIcon.get();
+            return hovered ? folderClosedHoverIcon : folderClosedIcon;
         }
 
-        return (hovered || showsCurrentPreset()) ? presetHoverIcon.get() : presetIcon.get();
+        return (hovered || showsCurrentPreset()) ? presetHoverIcon : presetIcon;
     }
 
     void Element::paint (juce::Graphics& g)
@@ -121,7 +113,7 @@ namespace ZibPresetMenu::PresetBrowser
         if (hovered)
             g.fillAll (juce::Colours::white.withAlpha ((juce::uint8) 0x40));
 
-        auto* icon = currentIcon();
+        const auto* icon = currentIcon();
         const auto layout = layoutRow (getWidth(), getHeight(), depthBelowPresetsFolder, icon != nullptr);
 
         if (icon != nullptr)
@@ -158,14 +150,18 @@ namespace ZibPresetMenu::PresetBrowser
     void ElementContainer::resized()
     {
         auto area = getLocalBounds();
-        layoutElements (rootElement.children, area);
+        layoutElements (rootElement.children, area, true);
     }
 
-    void ElementContainer::layoutElements (juce::OwnedArray<Element>& elements, juce::Rectangle<int>& area)
+    void ElementContainer::layoutElements (juce::OwnedArray<Element>& elements, juce::Rectangle<int>& area, bool shown)
     {
         for (auto* element : elements)
         {
             element->setBounds (area.removeFromTop (rowHeight));
+
+            // Rows inside a collapsed folder are also hidden, so that painting the container
+            // passes over them without looking at their bounds.
+            element->setVisible (shown);
 
             if (! element->isExistingFolder())
                 continue;
@@ -173,13 +169,13 @@ namespace ZibPresetMenu::PresetBrowser
             if (element->expanded)
             {
                 // The children follow directly below, in the same area.
-                layoutElements (element->children, area);
+                layoutElements (element->children, area, shown);
             }
             else
             {
                 // Hidden rows, at every depth, get no size.
                 juce::Rectangle<int> none;
-                layoutElements (element->children, none);
+                layoutElements (element->children, none, false);
             }
         }
     }
@@ -256,7 +252,23 @@ namespace ZibPresetMenu::PresetBrowser
             element.children.add (entry.element);
     }
 
+    juce::Array<juce::File> ElementContainer::scanFiles (const juce::File& folder)
+    {
+        juce::Array<juce::File> files;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::noCycles))
+            files.add (entry.getFile());
+
+        return files;
+    }
+
     void ElementContainer::rebuildPresetBrowser()
+    {
+        rebuildPresetBrowser (scanFiles (owner.presetsFolder));
+    }
+
+    void ElementContainer::rebuildPresetBrowser (const juce::Array<juce::File>& files)
     {
         juce::StringArray expandedPaths;
         collectExpandedFolders (rootElement, expandedPaths);
@@ -268,51 +280,39 @@ namespace ZibPresetMenu::PresetBrowser
         const auto& folder = owner.presetsFolder;
         const auto& extension = owner.presetExtension;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                                juce::File::FollowSymlinks::noCycles))
+        // The folder rows reached for each folder path: files of one folder walk its path once.
+        std::map<juce::String, Element*> folderRows;
+
+        for (const auto& file : files)
         {
-            const auto file = entry.getFile();
-            const auto tokens = juce::StringArray::fromTokens (file.getRelativePathFrom (folder), "/", "");
+            auto tokens = juce::StringArray::fromTokens (file.getRelativePathFrom (folder), "/", "");
 
             if (tokens.isEmpty())
                 continue;
 
+            const auto fileToken = tokens[tokens.size() - 1];
+            tokens.remove (tokens.size() - 1);
+            const auto directory = tokens.joinIntoString ("/");
+
             Element* parent = &rootElement;
+            const auto known = folderRows.find (directory);
 
-            for (const auto& token : tokens)
+            if (known != folderRows.end())
             {
-                if (token.contains (extension))
-                {
-                    auto* row = parent->children.add (new Element (file, owner));
-                    addAndMakeVisible (row);
-                    continue;
-                }
-
-                if (token.contains (".DS"))
-                    continue;
-
-                Element* match = nullptr;
-
-                for (auto* child : parent->children)
-                {
-                    if (child->file.getFileName() == token && child->isExistingFolder())
-                    {
-                        match = child;
-                        break;
-                    }
-                }
-
-                if (match == nullptr)
-                {
-                    match = parent->children.add (new Element (parent->file.getChildFile (token), owner));
-                    addAndMakeVisible (match);
-
-                    if (match->isExistingFolder())
-                        match->expanded = expandedPaths.contains (match->file.getFullPathName(), true);
-                }
-
-                parent = match;
+                parent = known->second;
             }
+            else
+            {
+                for (const auto& token : tokens)
+                    parent = rowFor (*parent, token, file, expandedPaths);
+
+                // A folder named with the extension adds a row for each file below it, so only
+                // plain paths are remembered.
+                if (! directory.contains (extension))
+                    folderRows[directory] = parent;
+            }
+
+            rowFor (*parent, fileToken, file, expandedPaths);
         }
 
         sortElements (rootElement);
@@ -321,6 +321,34 @@ namespace ZibPresetMenu::PresetBrowser
             expandSingleTopLevelEntry();
 
         resized();
+    }
+
+    Element* ElementContainer::rowFor (Element& parent, const juce::String& token, const juce::File& file,
+                                       const juce::StringArray& expandedPaths)
+    {
+        // A token with the preset extension anywhere in it stands for the file itself.
+        if (token.contains (owner.presetExtension))
+        {
+            auto* row = parent.children.add (new Element (file, owner));
+            addAndMakeVisible (row);
+            return &parent;
+        }
+
+        // Finder's ".DS_Store" files (and any name with ".DS") are left out; the level stays.
+        if (token.contains (".DS"))
+            return &parent;
+
+        for (auto* child : parent.children)
+            if (child->file.getFileName() == token && child->isExistingFolder())
+                return child;
+
+        auto* row = parent.children.add (new Element (parent.file.getChildFile (token), owner));
+        addAndMakeVisible (row);
+
+        if (row->isExistingFolder())
+            row->expanded = expandedPaths.contains (row->file.getFullPathName(), true);
+
+        return row;
     }
 
     void ElementContainer::expandSingleTopLevelEntry()

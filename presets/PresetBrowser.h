@@ -42,7 +42,7 @@ namespace ZibPresetMenu
             bool isExistingFolder() const { return file.isDirectory(); }
 
             // The icon the row shows now, or null.
-            juce::Drawable* currentIcon() const;
+            const juce::Drawable* currentIcon() const;
 
             // The number of path components below the presets folder (1 for a top-level row).
             int depth() const noexcept { return depthBelowPresetsFolder; }
@@ -53,8 +53,20 @@ namespace ZibPresetMenu
             juce::OwnedArray<Element> children;
             bool expanded = false;
             Presets& owner;
-            std::unique_ptr<juce::Drawable> folderClosedIcon, folderClosedHoverIcon, folderOpenIcon, folderOpenHoverIcon,
-                                            presetIcon, presetHoverIcon;
+
+        private:
+            // Keeps the shared icons alive for as long as any row points into them.
+            juce::SharedResourcePointer<BrowserIcons> icons;
+
+        public:
+            // The row's icons: drawn only, never changed, so every row of a kind shares one set
+            // instead of parsing or copying its own.
+            const juce::Drawable* folderClosedIcon = nullptr;
+            const juce::Drawable* folderClosedHoverIcon = nullptr;
+            const juce::Drawable* folderOpenIcon = nullptr;
+            const juce::Drawable* folderOpenHoverIcon = nullptr;
+            const juce::Drawable* presetIcon = nullptr;
+            const juce::Drawable* presetHoverIcon = nullptr;
             std::atomic<bool> isHovered { false };
 
         private:
@@ -75,6 +87,14 @@ namespace ZibPresetMenu
             // Rebuilds the tree from the disk (keeping which folders were expanded) and lays it out.
             void rebuildPresetBrowser();
 
+            // The same from the files below the presets folder as a recursive scan lists them,
+            // for a caller that has just scanned the folder anyway.
+            void rebuildPresetBrowser (const juce::Array<juce::File>& filesBelowPresetsFolder);
+
+            // Every file below the folder, in the order a recursive scan meets them; hidden files
+            // included, links to folders followed unless they lead back up.
+            static juce::Array<juce::File> scanFiles (const juce::File& folder);
+
             // 20 for the element plus the heights of its visible descendants.
             static int addRowHeights (const Element& element);
 
@@ -90,7 +110,12 @@ namespace ZibPresetMenu
             Element rootElement;
 
         private:
-            void layoutElements (juce::OwnedArray<Element>& elements, juce::Rectangle<int>& area);
+            void layoutElements (juce::OwnedArray<Element>& elements, juce::Rectangle<int>& area, bool shown);
+
+            // Goes one token further down the tree from `parent`, making the row when it is new;
+            // returns the level the next token belongs to.
+            Element* rowFor (Element& parent, const juce::String& token, const juce::File& file,
+                             const juce::StringArray& expandedPaths);
             static void collectExpandedFolders (const Element& element, juce::StringArray& paths);
             void expandSingleTopLevelEntry();
 

@@ -73,9 +73,4 @@ namespace ZibPresetMenu::PresetBrowser
           presetHover (parse (IconArt::presetHover))
     {
     }
-
-    std::unique_ptr<juce::Drawable> BrowserIcons::copyOf (const std::unique_ptr<juce::Drawable>& prototype)
-    {
-        return prototype != nullptr ? prototype->createCopy() : nullptr;
-    }
 }

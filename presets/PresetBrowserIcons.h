@@ -15,14 +15,11 @@ namespace ZibPresetMenu::PresetBrowser
         static const char* const presetHover;
     };
 
-    // The row icons parsed once and shared by every row while any browser exists; rows take
-    // copies, so a tree of hundreds of rows parses each document only once.
+    // The row icons, parsed once and shared by every row while any row exists.
     struct BrowserIcons
     {
         BrowserIcons();
 
         std::unique_ptr<juce::Drawable> folderClosed, folderClosedHover, folderOpen, folderOpenHover, preset, presetHover;
-
-        static std::unique_ptr<juce::Drawable> copyOf (const std::unique_ptr<juce::Drawable>& prototype);
     };
 }

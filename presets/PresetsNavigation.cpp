@@ -10,13 +10,17 @@ namespace ZibPresetMenu
         presetList.clear();
         presetList.minimiseStorageOverheads();
 
-        for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, true, "*" + presetExtension, juce::File::findFiles,
-                                                                juce::File::FollowSymlinks::noCycles))
-            presetList.add (entry.getFile().getFullPathName());
+        // One scan serves the list (files whose names end with the extension) and the browser.
+        const auto files = PresetBrowser::ElementContainer::scanFiles (presetsFolder);
+        const auto wildcard = "*" + presetExtension;
+
+        for (const auto& file : files)
+            if (file.getFileName().matchesWildcard (wildcard, ! juce::File::areFileNamesCaseSensitive()))
+                presetList.add (file.getFullPathName());
 
         presetList.sort (true);
 
-        presetBrowser.elementContainer.rebuildPresetBrowser();
+        presetBrowser.elementContainer.rebuildPresetBrowser (files);
     }
 
     int Presets::indexOfCurrentPreset()

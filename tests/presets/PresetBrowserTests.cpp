@@ -79,7 +79,7 @@ TEST_F (PresetBrowser, TreeIsSortedNaturallyWithFoldersFirst)
     auto* notes = find ("notes.txt");
     ASSERT_NE (notes, nullptr);
     EXPECT_NE (notes->presetIcon, nullptr);
-    EXPECT_EQ (notes->currentIcon(), notes->presetIcon.get());
+    EXPECT_EQ (notes->currentIcon(), notes->presetIcon);
 
     // Every row, at any depth, is a direct child of the container.
     EXPECT_EQ (container.getNumChildComponents(), 9);
@@ -272,7 +272,7 @@ TEST_F (PresetBrowser, RowsDrawIconAndTextAtTheirDepth)
     EXPECT_LE (46 + text.getX(), 54);
 
     presets.currentPreset = file;
-    EXPECT_EQ (row->currentIcon(), row->presetHoverIcon.get());
+    EXPECT_EQ (row->currentIcon(), row->presetHoverIcon);
     EXPECT_FALSE (inkOf (render (*row), juce::Colour (0xff999999)).isEmpty());
 
     // Hovered: a light band over the whole row.
