@@ -88,7 +88,7 @@ namespace ZibPresetMenu::PresetBrowser
 
     bool Element::showsCurrentPreset() const
     {
-        return file.getFullPathName().equalsIgnoreCase (owner.currentPreset.getFullPathName());
+        return file.getFullPathName().equalsIgnoreCase (owner.getCurrentPreset().getFullPathName());
     }
 
     const juce::Drawable* Element::currentIcon() const

@@ -109,6 +109,14 @@ namespace ZibPresetMenu
         // The height the name text is drawn at for the current size and text.
         float nameTextHeight() const;
 
+        // A copy of currentPreset. A session restore may load a preset on the host's thread while
+        // the bar paints: the bar's own reads and the loader's write go through one lock.
+        juce::File getCurrentPreset() const
+        {
+            const juce::SpinLock::ScopedLockType lock (currentPresetLock);
+            return currentPreset;
+        }
+
         // True while a repaint for a change from another thread is still to be made.
         bool isRepaintPending() const noexcept { return repaintRequested.load(); }
 
@@ -183,6 +191,7 @@ namespace ZibPresetMenu
         void markModified() noexcept;
 
         std::atomic<bool> repaintRequested { false };
+        mutable juce::SpinLock currentPresetLock;
         std::unique_ptr<RepaintPoller> repaintPoller;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (Presets)

@@ -79,10 +79,12 @@ namespace ZibPresetMenu
     {
         const float startHeight = juce::jmin (0.55f * (float) getHeight(), 23.0f);
 
-        if (! currentPreset.existsAsFile())
+        const auto preset = getCurrentPreset();
+
+        if (! preset.existsAsFile())
             return { "PRESETS", startHeight };
 
-        NameLabel label { currentPreset.getFileNameWithoutExtension() + (currentPresetModified.load() ? "*" : ""), startHeight };
+        NameLabel label { preset.getFileNameWithoutExtension() + (currentPresetModified.load() ? "*" : ""), startHeight };
         const int budget = nameArea.getWidth() - 2 * saveButton.getWidth() - 25;
 
         // Repaints come with every mouse move over the bar: the fitting is redone only when the

@@ -81,7 +81,10 @@ namespace ZibPresetMenu
 
         processor.setStateInformation (block.getData(), (int) block.getDataSize());
 
-        currentPreset = file;
+        {
+            const juce::SpinLock::ScopedLockType lock (currentPresetLock);
+            currentPreset = file;
+        }
         currentPresetModified = false;
 
         updateUndoRedoButtons();
@@ -117,8 +120,10 @@ namespace ZibPresetMenu
     //==============================================================================
     juce::File Presets::dialogStartLocation() const
     {
-        if (currentPreset.getFullPathName().isNotEmpty() && currentPreset.exists() && currentPresetModified.load())
-            return currentPreset;
+        const auto preset = getCurrentPreset();
+
+        if (preset.getFullPathName().isNotEmpty() && preset.exists() && currentPresetModified.load())
+            return preset;
 
         return presetsFolder;
     }

@@ -27,8 +27,10 @@ namespace ZibPresetMenu
     {
         const juce::ScopedLock lock (presetListLock);
 
+        const auto preset = getCurrentPreset();
+
         for (int i = 0; i < presetList.size(); ++i)
-            if (juce::File (presetList[i]) == currentPreset)
+            if (juce::File (presetList[i]) == preset)
                 return i;
 
         return 0;
