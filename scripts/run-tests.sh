@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tests"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRELLOW_BUILD_TESTS=ON -DDRELLOW_SANITIZER_TESTS=ON -DDRELLOW_BUILD_BENCHMARKS=OFF \
-      -DDRELLOW_QUICK_BUILD=ON -DDRELLOW_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+      -DDRELLOW_QUICK_BUILD=ON -DDRELLOW_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 cmake --build "$build" --parallel "$jobs"
 
 # Tests run headless; the few that open a window get a virtual display.
