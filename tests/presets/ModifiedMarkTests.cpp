@@ -9,26 +9,54 @@
 using namespace PresetTests;
 
 // Counts the allocations of the thread that asks for it, so that the audio-thread path of the
-// modified mark can be checked for allocating.
+// modified mark can be checked for allocating. Sanitizer builds bring allocators of their own and
+// are left alone.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define DRELLOW_COUNTS_ALLOCATIONS 0
+#else
+ #define DRELLOW_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace
 {
     thread_local bool countAllocations = false;
     thread_local int allocationCount = 0;
+
+   #if DRELLOW_COUNTS_ALLOCATIONS
+    void* countedAllocation (std::size_t size)
+    {
+        if (countAllocations)
+            ++allocationCount;
+
+        return std::malloc (size != 0 ? size : 1);
+    }
+   #endif
 }
 
+#if DRELLOW_COUNTS_ALLOCATIONS
 void* operator new (std::size_t size)
 {
-    if (countAllocations)
-        ++allocationCount;
-
-    if (void* p = std::malloc (size != 0 ? size : 1))
+    if (void* p = countedAllocation (size))
         return p;
-
     throw std::bad_alloc();
 }
 
+void* operator new[] (std::size_t size)
+{
+    if (void* p = countedAllocation (size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
 void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+#endif
 
 namespace
 {
@@ -64,7 +92,10 @@ TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
     });
     audio.join();
 
-    EXPECT_EQ (allocations, 0);
+    if (DRELLOW_COUNTS_ALLOCATIONS)
+    {
+        EXPECT_EQ (allocations, 0);
+    }
     EXPECT_TRUE (presets.currentPresetModified.load());
     EXPECT_TRUE (presets.isRepaintPending());
     EXPECT_EQ (presets.nameText(), "Subtle VHS*");

@@ -74,7 +74,9 @@ TEST_F (PresetBar, FillAndOutlineFollowAlphaAndMouseState)
         const auto inside = image.getPixelAt (50, 12);  // in the field, clear of icons and text
         EXPECT_NEAR (inside.getAlpha(), c.fillAlpha, 1) << c.backgroundAlpha;
         if (c.fillAlpha > 0)
+        {
             EXPECT_EQ (inside.withAlpha ((juce::uint8) 255), juce::Colour (0xff1a1a1a));
+        }
     }
 
     // The outline's strongest alpha along the top edge of the field: 0xBF idle, 0xE6 hovered,

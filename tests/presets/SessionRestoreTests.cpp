@@ -97,7 +97,9 @@ TEST_F (SessionRestore, SessionWithoutUsablePresetRestoresOnlyValues)
         setParameterValue (saved, "timems", 777.0f);
         const auto session = stateOf (saved);
         if (c.deleteAfterSaving)
+        {
             ASSERT_TRUE (preset.deleteFile());
+        }
 
         DrellowAudioProcessor restored;
         const auto earlier = factory ("Reverse/Quarter Reverser");
