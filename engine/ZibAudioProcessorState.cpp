@@ -12,7 +12,7 @@ void ZibAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     if (presets != nullptr)
     {
-        properties.setProperty (StateIds::currentlySelectedPreset, presets->currentPreset.getFullPathName(), nullptr);
+        properties.setProperty (StateIds::currentlySelectedPreset, presets->getCurrentPreset().getFullPathName(), nullptr);
         properties.setProperty (StateIds::currentlySelectedPresetModified, presets->currentPresetModified.load(), nullptr);
     }
 

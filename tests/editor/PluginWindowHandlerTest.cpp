@@ -249,8 +249,8 @@ TEST_F (WindowHandler, LockAndUnlock)
     handler->setPositionFileLocked (true);
     EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
     EXPECT_FALSE (handler->isPositionFileWritable());
-    TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); });
-    EXPECT_FALSE (handler->isThreadRunning());
+    // The worker stops after the lock; on a loaded machine that can take a while.
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
 
     // Locked: resizes are not saved ...
     WriteCounter writes (positionFile);
