@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -25,6 +26,7 @@ namespace
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    std::signal (SIGPIPE, SIG_IGN); // a display connection closed under a test must not end the process
     useTemporaryHome();
     if (! ::testing::GTEST_FLAG (list_tests))
         TestSupport::prepareVirtualDisplay();
