@@ -1,11 +1,13 @@
 #include "LoopDelay.h"
 
 #include "NoteValues.h"
+#include "SteadyRun.h"
 #include "TapePair.h"
 #include "TapeReadHead.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -91,6 +93,11 @@ namespace
         return _mm_movemask_pd (_mm_and_pd (_mm_cmpeq_pd (p.first, both (0.0)), _mm_cmpeq_pd (p.previous, settings))) == 3;
     }
 
+    bool sameBits (double a, double b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof a) == 0;
+    }
+
     // The factors of the pan law for both tapes: (4 - (1 - pan)) and (1 - pan) on the left,
     // (4 - pan) and pan on the right.
     struct PanFactors
@@ -161,13 +168,70 @@ namespace
         bool pairUsable = pairReady();
         auto pans = panFactors (tape1Pan, tape2Pan);
 
+        // Whether everything but the write head, the filters and the ramp stands still, so that
+        // the samples from here on can go to the steady run; fills in the run's settings.
+        const double timeSum = timeMs + timeNotes + timeMode + bpm;
+        auto steadyFrom = [&] (SteadyRun::Settings& k) -> bool
+        {
+            if (! (pairUsable && writeCounter > -1.0 && recomputeCount >= 500.0 && firstSample != 1.0 && ! (timeSum != timeSumPrev)
+                   && (timeMode == 0.0 || sameBits (playing, isPlayingPrev))
+                   && freezeLatch == 0.0 && sameBits (freezePrev, freezeLatch) && sameBits (loopStartPrev, 0.0)
+                   && ! (std::fabs (loopLength) <= 2.220446049250313e-16) && loopLength > 0.0
+                   && sameBits (flush ((targetLength - loopLength) * glideStep + loopLength), loopLength)
+                   && sameBits (spread, spreadPrev) && TapePair::depthAtRest (heads, pairValues)))
+                return false;
+
+            const Vec moved = TapePair::flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (gains.target, gains.smoothed), both (0.005)),
+                                                           gains.smoothed));
+            if (! (TapePair::sameBits (moved, gains.smoothed) && TapePair::sameBits (gains.previous, gainSettings)
+                   && _mm_movemask_pd (_mm_cmpeq_pd (gains.first, both (0.0))) == 3
+                   && TapePair::sameBits (TapePair::select (pairValues.enabled, pairValues.cutoff, heads.freqPrevL), heads.freqPrevL)
+                   && TapePair::sameBits (TapePair::select (pairValues.enabled, pairValues.cutoff, heads.freqPrevR), heads.freqPrevR)
+                   && (_mm_movemask_pd (_mm_cmplt_pd (heads.depth, both (0.0))) & pairValues.enabledBits) == 0
+                   && ((_mm_movemask_pd (_mm_cmpneq_pd (heads.depth, both (0.0))) & pairValues.enabledBits) == 0
+                       || ramp.periodMsPrev == RandomRamp::periodMs)))
+                return false;
+
+            double edge;
+            {
+                const double x = (std::min (300.0, loopLength) - 100.0) * 0.005;
+                edge = isFiniteValue (x) ? x * (-0.49) + 0.5 : 0.5;
+            }
+            k = { loopLength, edge, sameBits (freeze, freezeLatch), fb, dry, wet, tape,
+                  pairValues.enabled, pairValues.enabledBits, heads.speedLatch, heads.reverseLatch, pairValues.reversed,
+                  heads.depth, heads.coefL, heads.coefR, gains.smoothed,
+                  pans.leftOuter, pans.leftInner, pans.rightOuter, pans.rightInner };
+            return true;
+        };
+        int nextSteadyAttempt = 0;
+
         for (int i = 0; i < n; ++i)
         {
+            if (usePair && i >= nextSteadyAttempt)
+            {
+                SteadyRun::Settings settings;
+                if (steadyFrom (settings))
+                {
+                    SteadyRun::State steady { writeCounter, heads.filterL, heads.filterR, ramp };
+                    i = SteadyRun::run (settings, steady, inputs, outputs, i, n);
+                    writeCounter = steady.writeCounter;
+                    heads.filterL = steady.filterL;
+                    heads.filterR = steady.filterR;
+                    ramp = steady.ramp;
+                    if (i >= n)
+                        break;
+                    nextSteadyAttempt = i + 1; // the sample that ended the run goes step by step
+                }
+                else
+                {
+                    nextSteadyAttempt = i + 8;
+                }
+            }
+
             const double xL = inL[i];
             const double xR = inR[i];
 
             // Loop length
-            const double timeSum = timeMs + timeNotes + timeMode + bpm;
             const bool timeChanged = timeSum != timeSumPrev;
             timeSumPrev = timeSum;
 
@@ -250,7 +314,7 @@ namespace
             {
                 const TapePair::SampleContext context { tape, ramp, pos, loopLength, edge };
                 TapePair::Output y;
-                if (TapePair::process (heads, pairValues, context, y))
+                if (TapePair::process<false> (heads, pairValues, context, y))
                 {
                     gains.smoothed = TapePair::flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (gains.target, gains.smoothed), both (0.005)),
                                                                   gains.smoothed));

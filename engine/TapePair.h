@@ -11,7 +11,7 @@
 // operations round every lane as the scalar ones do), so the output is the same to the last bit.
 //
 // The pair covers the steady state only: no latch trigger, no freeze, a loop longer than the
-// tolerance, settled filters and gains, a stereo tape. The block routine checks this before
+// tolerance, settled filters, a stereo tape. The block routine checks this before
 // every sample and otherwise runs the heads one by one.
 namespace TapePair
 {
@@ -38,6 +38,11 @@ namespace TapePair
     inline Vec isFinite (Vec x) noexcept
     {
         return _mm_cmplt_pd (absolute (x), both (DspNumerics::finiteLimit));
+    }
+
+    inline bool sameBits (Vec a, Vec b) noexcept
+    {
+        return _mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_castpd_si128 (a), _mm_castpd_si128 (b))) == 0xffff;
     }
 
     // Per-head state of both heads.
@@ -124,9 +129,18 @@ namespace TapePair
         double edge;
     };
 
+    // True when the Age depth of the enabled heads is at rest: the smoothing step leaves it as
+    // it is, so it stays for the rest of the block (its target is the block's).
+    inline bool depthAtRest (const Heads& h, const BlockValues& v) noexcept
+    {
+        const Vec moved = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
+        return sameBits (select (v.enabled, moved, h.depth), h.depth);
+    }
+
     // One sample of both heads. Returns false, having changed nothing, when a head's read
     // position needs the general reduction into the loop; the caller then runs the heads one
     // by one.
+    template <bool depthResting>
     [[gnu::always_inline]] inline bool process (Heads& h, const BlockValues& v, const SampleContext& c, Output& out) noexcept
     {
         using namespace DspNumerics;
@@ -147,8 +161,11 @@ namespace TapePair
         r = select (below, _mm_add_pd (x, both (absLoop)), r);
 
         // Age depth
-        const Vec depth = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
-        h.depth = select (v.enabled, depth, h.depth);
+        if constexpr (! depthResting)
+        {
+            const Vec depth = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
+            h.depth = select (v.enabled, depth, h.depth);
+        }
 
         // Wobble: the shared ramp moves once per head that uses it, tape 1 first.
         double w1 = 0.0, w2 = 0.0;

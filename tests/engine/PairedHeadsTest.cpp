@@ -127,6 +127,7 @@ TEST (PairedHeads, MatchOneHeadAtATimeToTheLastBit)
         { 48000, 400000, 2, 1 }, { 44100, 400000, 2, 2 }, { 96000, 800000, 2, 3 },
         { 48000, 3000, 2, 4 },   // loops longer than the tape
         { 22050, 400000, 1, 5 }, // a mono tape
+        { 44100.7, 400000, 2, 9 }, // a rate whose ramp period is not whole
         { 192000, 1200000, 2, 6 }, { 48000, 400000, 3, 7 }, { 8000, 100000, 2, 8 },
     };
     for (const auto& scenario : scenarios)
@@ -140,8 +141,9 @@ TEST (PairedHeads, MatchOnSettledHeavySettings)
     for (unsigned seed = 20; seed < 26; ++seed)
     {
         SCOPED_TRACE (seed);
-        Session paired (48000, 400000, 2);
-        Session oneByOne (48000, 400000, 2);
+        const double rate = seed % 2 == 0 ? 48000.0 : 47999.3;
+        Session paired (rate, 400000, 2);
+        Session oneByOne (rate, 400000, 2);
         std::mt19937 random (seed);
         auto set = [&] (long index, double value)
         {

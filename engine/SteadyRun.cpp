@@ -1,0 +1,310 @@
+#include "SteadyRun.h"
+
+#include "RandomRamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SteadyRun
+{
+    using TapePair::both;
+    using TapePair::lanes;
+    using TapePair::lane0;
+    using TapePair::lane1;
+    using TapePair::select;
+    using TapePair::absolute;
+    using TapePair::isFinite;
+
+    namespace
+    {
+        constexpr int chunkLength = 64;
+
+        // One call of the Age ramp that draws no new target, its period already set and its depth
+        // above 0: exactly what RandomRamp::next does in that case. `counter` is the new count.
+        inline double rampCall (DspRegisters::Ramp& r, double counter, double depth) noexcept
+        {
+            r.counter = counter;
+            if (r.output == r.target)
+                return std::fabs (r.target * depth);
+
+            if (r.target != r.prevTarget)
+            {
+                r.phase = 0.0;
+                r.start = r.output;
+                r.end = r.target;
+            }
+            else
+            {
+                r.phase = r.phase + r.phaseStep;
+            }
+            r.prevTarget = r.target;
+
+            const double u = r.phase <= 0.0 ? 0.0 : (r.phase > 1.0 ? 1.0 : r.phase);
+            r.output = u * (r.end - r.start) + r.start;
+            return std::fabs (r.output * depth);
+        }
+
+        // Moves the ramp on by up to `count` samples (one call per wobbling head, tape 1 first),
+        // keeping each sample's pair of wobble amounts. It stops before a sample in which a call
+        // would draw a new target and returns the number of samples done.
+        //
+        // With a whole count below 2^52 (the period is whole at the usual rates), every count
+        // c + 1, c + 2, ... is exact, so it is worked out from the start count directly rather
+        // than by adding one at a time.
+        template <bool wholeCounts>
+        int advanceRampBy (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
+        {
+            using DspNumerics::flush;
+            const int calls = (wobbling & 1) + ((wobbling >> 1) & 1);
+            auto r = ramp; // a local copy stays in registers
+            const double startCount = r.counter;
+            int j = 0;
+            for (; j < count; ++j)
+            {
+                double first, second;
+                if constexpr (wholeCounts)
+                {
+                    const double done = static_cast<double> (calls * j);
+                    first = startCount + (done + 1.0);
+                    second = startCount + (done + 2.0);
+                }
+                else
+                {
+                    first = flush (r.counter + 1.0);
+                    second = flush (first + 1.0);
+                }
+
+                if (first >= r.period)
+                    break;
+                double w1 = 0.0, w2 = 0.0;
+                if (calls == 2)
+                {
+                    if (second >= r.period)
+                        break;
+                    w1 = rampCall (r, first, depth1);
+                    w2 = rampCall (r, second, depth2);
+                }
+                else if (wobbling == 1)
+                {
+                    w1 = rampCall (r, first, depth1);
+                }
+                else
+                {
+                    w2 = rampCall (r, first, depth2);
+                }
+                wobble[j] = lanes (w1, w2);
+            }
+            ramp = r;
+            return j;
+        }
+
+        int advanceRamp (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
+        {
+            const double c = ramp.counter;
+            const bool whole = c >= 0.0 && c < 4503599627370496.0 && static_cast<double> (DspNumerics::truncToInt64 (c)) == c;
+            return whole ? advanceRampBy<true> (ramp, wobbling, depth1, depth2, wobble, count)
+                         : advanceRampBy<false> (ramp, wobbling, depth1, depth2, wobble, count);
+        }
+    }
+
+    namespace
+    {
+        // Samples start .. start + count - 1 with the wobble amounts given (none when `wobbles` is
+        // false). Returns the number of samples done: it stops, before changing anything, at a
+        // sample that is not steady.
+        template <bool wobbles>
+        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
+                      int start, int count) noexcept
+        {
+            using namespace DspNumerics;
+
+            const double* inL = inputs[0] + start;
+            const double* inR = inputs[1] + start;
+            double* outL = outputs[0] + start;
+            double* outR = outputs[1] + start;
+            double* outViz1 = outputs[2] + start;
+            double* outViz2 = outputs[3] + start;
+            double* outAudio1 = outputs[4] + start;
+            double* outAudio2 = outputs[5] + start;
+
+            const double loop = k.loop;
+            const double absLoop = std::fabs (loop);
+            const Vec loops = both (loop);
+            const Vec edges = both (k.edge);
+            const Vec closingEdges = both (1.0 - k.edge);
+            const Vec reversing = _mm_cmpneq_pd (k.reverseLatch, both (0.0));
+            const Vec halfSpeed = _mm_cmpeq_pd (k.speed, both (0.5));
+            const Vec stopped = _mm_cmple_pd (k.speed, both (0.0));
+            const auto& tape = k.tape;
+
+            double writeCounter = state.writeCounter;
+            Vec filterL = state.filterL, filterR = state.filterR;
+
+            int j = 0;
+            for (; j < count; ++j)
+            {
+                // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
+                // ends the run before anything has changed.
+                double counter = flush (writeCounter + 1.0);
+                if (counter >= loop)
+                {
+                    if (! k.wrapKeepsLatch)
+                        break;
+                    const int32_t wraps = truncToInt32 (counter / loop);
+                    counter = counter - static_cast<double> (wraps) * loop;
+                }
+                const int32_t pos = truncToInt32 (counter);
+                if (pos == 1)
+                    break;
+
+                // Read positions, reduced into the loop. Positions from 0 up to twice the loop are
+                // reduced here (those below the loop are already in it); any other ends the run.
+                const double position = static_cast<double> (pos);
+                const Vec x = _mm_mul_pd (select (reversing, both (loop - position), both (position)), k.speed);
+                const Vec plain = _mm_and_pd (_mm_cmpge_pd (x, both (0.0)), _mm_cmplt_pd (x, both (2.0 * absLoop)));
+                if ((_mm_movemask_pd (plain) & k.enabledBits) != k.enabledBits)
+                    break;
+                const Vec r = _mm_sub_pd (x, _mm_and_pd (_mm_cmple_pd (both (absLoop), x), both (absLoop)));
+
+                writeCounter = counter;
+
+                const double xL = inL[j];
+                const double xR = inR[j];
+                if (pos >= 0 && static_cast<int64_t> (pos) < tape.frames)
+                {
+                    double* frame = tape.data + static_cast<int64_t> (pos) * tape.channels;
+                    frame[0] = frame[0] * k.feedback + xL;
+                    frame[1] = frame[1] * k.feedback + xR;
+                }
+
+                // Wobble
+                Vec audioPos = r, visualPos = r;
+                if constexpr (wobbles)
+                {
+                    const Vec w = wobble[j];
+                    audioPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), w));
+                    visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
+                }
+
+                // Window phase
+                Vec ph = _mm_div_pd (r, loops);
+                ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
+                ph = _mm_andnot_pd (_mm_or_pd (stopped, _mm_cmpnlt_pd (absolute (ph), both (finiteLimit))), ph);
+
+                // Read, without interpolation
+                Vec sL, sR;
+                {
+                    const __m128i t = _mm_cvttpd_epi32 (audioPos);
+                    const Vec greater = _mm_cmpgt_pd (_mm_cvtepi32_pd (t), audioPos);
+                    const __m128i greater32 = _mm_shuffle_epi32 (_mm_castpd_si128 (greater), _MM_SHUFFLE (3, 3, 2, 0));
+                    const __m128i finite32 = _mm_shuffle_epi32 (_mm_castpd_si128 (isFinite (audioPos)), _MM_SHUFFLE (3, 3, 2, 0));
+                    const __m128i indefinite = _mm_cmpeq_epi32 (t, _mm_set1_epi32 (INT32_MIN));
+                    const __m128i index = _mm_and_si128 (_mm_add_epi32 (t, _mm_andnot_si128 (indefinite, greater32)), finite32);
+
+                    static constexpr double silence[2] = { 0.0, 0.0 };
+                    auto frameAt = [&tape] (int32_t f) -> const double*
+                    {
+                        return f >= 0 && static_cast<int64_t> (f) < tape.frames ? tape.data + static_cast<int64_t> (f) * tape.channels : silence;
+                    };
+                    const Vec frame1 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (index)));
+                    const Vec frame2 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1))));
+                    sL = _mm_unpacklo_pd (frame1, frame2);
+                    sR = _mm_unpackhi_pd (frame1, frame2);
+                }
+
+                // Window gain
+                Vec g = both (1.0);
+                {
+                    const Vec opening = _mm_cmplt_pd (ph, edges);
+                    const Vec closing = _mm_cmpgt_pd (ph, closingEdges);
+                    if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
+                    {
+                        const double edge = k.edge;
+                        const Vec q = edge == 0.0 ? both (0.0) : _mm_div_pd (ph, edges);
+                        g = select (opening, _mm_and_pd (isFinite (q), q), g);
+
+                        const double divisor = 1.0 - (1.0 - edge);
+                        const Vec q2 = divisor == 0.0 ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), both (divisor));
+                        g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
+                    }
+                }
+
+                // Distance gain of a backwards head
+                const Vec positions = both (position);
+                Vec h = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
+                h = _mm_and_pd (isFinite (h), h);
+                h = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), h);
+                h = select (k.reversed, h, both (1.0));
+
+                // Shine
+                const Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
+                const Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
+                filterL = select (k.enabled, TapePair::flush (yL), filterL);
+                filterR = select (k.enabled, TapePair::flush (yR), filterR);
+
+                // Outputs; a disabled head gives silence and a visual position of 0.
+                const Vec leftGained = _mm_mul_pd (_mm_and_pd (k.enabled, yL), k.gains);
+                const Vec rightGained = _mm_mul_pd (_mm_and_pd (k.enabled, yR), k.gains);
+                const Vec third = both (0.33333333333333);
+                const Vec left = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.leftOuter, leftGained), k.leftInner), third);
+                const Vec right = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.rightOuter, rightGained), k.rightInner), third);
+                const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
+                const Vec out = _mm_add_pd (_mm_mul_pd (lanes (xL, xR), both (k.dry)), _mm_mul_pd (both (k.wet), wetSum));
+                _mm_store_sd (outL + j, out);
+                _mm_storeh_pd (outR + j, out);
+
+                const Vec q = _mm_div_pd (_mm_and_pd (k.enabled, visualPos), loops);
+                const Vec visual = select (isFinite (q), _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0)), both (-1.0));
+                _mm_store_sd (outViz1 + j, visual);
+                _mm_storeh_pd (outViz2 + j, visual);
+
+                const Vec audio = _mm_add_pd (leftGained, rightGained);
+                _mm_store_sd (outAudio1 + j, audio);
+                _mm_storeh_pd (outAudio2 + j, audio);
+            }
+
+            state.writeCounter = writeCounter;
+            state.filterL = filterL;
+            state.filterR = filterR;
+            return j;
+        }
+    }
+
+    int run (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
+    {
+        // The ramp depends on nothing but itself, so its wobble amounts are worked out a chunk
+        // ahead; should the chunk end early, the ramp is moved on again by the samples done.
+        const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (k.depth, both (0.0))) & k.enabledBits;
+        const double depth1 = lane0 (k.depth), depth2 = lane1 (k.depth);
+        alignas (16) Vec wobble[chunkLength];
+
+        int i = start;
+        while (i < end)
+        {
+            const int want = std::min (chunkLength, end - i);
+            int done;
+            if (wobbling != 0)
+            {
+                const DspRegisters::Ramp rampAtChunk = state.ramp;
+                const int ready = advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, want);
+                if (ready == 0)
+                    break; // the next sample draws a new target: the caller does it
+                done = runChunk<true> (k, state, wobble, inputs, outputs, i, ready);
+                if (done < ready)
+                {
+                    state.ramp = rampAtChunk;
+                    advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, done);
+                    return i + done;
+                }
+            }
+            else
+            {
+                done = runChunk<false> (k, state, wobble, inputs, outputs, i, want);
+                if (done < want)
+                    return i + done;
+            }
+            i += done;
+        }
+        return i;
+    }
+}
