@@ -201,7 +201,7 @@ namespace
                   pairValues.enabled, pairValues.enabledBits, heads.speedLatch, heads.reverseLatch, pairValues.reversed,
                   heads.depth, heads.coefL, heads.coefR, gains.smoothed,
                   pans.leftOuter, pans.leftInner, pans.rightOuter, pans.rightInner };
-            return true;
+            return SteadyRun::accepts (k);
         };
         int nextSteadyAttempt = 0;
 

@@ -19,11 +19,13 @@ namespace SteadyRun
     {
         constexpr int chunkLength = 64;
 
-        // One call of the Age ramp that draws no new target, its period already set and its depth
-        // above 0: exactly what RandomRamp::next does in that case. `counter` is the new count.
-        inline double rampCall (DspRegisters::Ramp& r, double counter, double depth) noexcept
+        //==============================================================================================
+        // The Age ramp
+
+        // One call of the ramp that draws no new target (its count already moved on): exactly what
+        // RandomRamp::next does then, its period set and its depth above 0.
+        inline double rampCall (DspRegisters::Ramp& r, double depth) noexcept
         {
-            r.counter = counter;
             if (r.output == r.target)
                 return std::fabs (r.target * depth);
 
@@ -44,75 +46,75 @@ namespace SteadyRun
             return std::fabs (r.output * depth);
         }
 
+        // How many of the next `count` samples (`calls` ramp calls each) draw no new target; moves
+        // the ramp's count on by them. With a whole count below 2^52 (the period is whole at the
+        // usual rates) every count c + 1, c + 2, ... is exact and is worked out from c directly.
+        int countWithoutDraw (DspRegisters::Ramp& r, int calls, int count) noexcept
+        {
+            const double c = r.counter;
+            int ready = 0;
+            if (c >= 0.0 && c < 4503599627370496.0 && static_cast<double> (DspNumerics::truncToInt64 (c)) == c)
+            {
+                while (ready < count && c + static_cast<double> (calls * (ready + 1)) < r.period)
+                    ++ready;
+                r.counter = c + static_cast<double> (calls * ready);
+                return ready;
+            }
+
+            double counter = c;
+            for (; ready < count; ++ready)
+            {
+                double next = counter;
+                bool draws = false;
+                for (int call = 0; call < calls && ! draws; ++call)
+                {
+                    next = DspNumerics::flush (next + 1.0);
+                    draws = next >= r.period;
+                }
+                if (draws)
+                    break;
+                counter = next;
+            }
+            r.counter = counter;
+            return ready;
+        }
+
         // Moves the ramp on by up to `count` samples (one call per wobbling head, tape 1 first),
         // keeping each sample's pair of wobble amounts. It stops before a sample in which a call
         // would draw a new target and returns the number of samples done.
-        //
-        // With a whole count below 2^52 (the period is whole at the usual rates), every count
-        // c + 1, c + 2, ... is exact, so it is worked out from the start count directly rather
-        // than by adding one at a time.
-        template <bool wholeCounts>
-        int advanceRampBy (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
-        {
-            using DspNumerics::flush;
-            const int calls = (wobbling & 1) + ((wobbling >> 1) & 1);
-            auto r = ramp; // a local copy stays in registers
-            const double startCount = r.counter;
-            int j = 0;
-            for (; j < count; ++j)
-            {
-                double first, second;
-                if constexpr (wholeCounts)
-                {
-                    const double done = static_cast<double> (calls * j);
-                    first = startCount + (done + 1.0);
-                    second = startCount + (done + 2.0);
-                }
-                else
-                {
-                    first = flush (r.counter + 1.0);
-                    second = flush (first + 1.0);
-                }
-
-                if (first >= r.period)
-                    break;
-                double w1 = 0.0, w2 = 0.0;
-                if (calls == 2)
-                {
-                    if (second >= r.period)
-                        break;
-                    w1 = rampCall (r, first, depth1);
-                    w2 = rampCall (r, second, depth2);
-                }
-                else if (wobbling == 1)
-                {
-                    w1 = rampCall (r, first, depth1);
-                }
-                else
-                {
-                    w2 = rampCall (r, first, depth2);
-                }
-                wobble[j] = lanes (w1, w2);
-            }
-            ramp = r;
-            return j;
-        }
-
         int advanceRamp (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
         {
-            const double c = ramp.counter;
-            const bool whole = c >= 0.0 && c < 4503599627370496.0 && static_cast<double> (DspNumerics::truncToInt64 (c)) == c;
-            return whole ? advanceRampBy<true> (ramp, wobbling, depth1, depth2, wobble, count)
-                         : advanceRampBy<false> (ramp, wobbling, depth1, depth2, wobble, count);
-        }
-    }
+            auto r = ramp; // a local copy stays in registers
+            const int ready = countWithoutDraw (r, (wobbling & 1) + ((wobbling >> 1) & 1), count);
 
-    namespace
-    {
+            int j = 0;
+            for (; j < ready && r.output != r.target; ++j)
+            {
+                const double w1 = (wobbling & 1) != 0 ? rampCall (r, depth1) : 0.0;
+                const double w2 = (wobbling & 2) != 0 ? rampCall (r, depth2) : 0.0;
+                wobble[j] = lanes (w1, w2);
+            }
+
+            // At its target the ramp stays there until the next draw.
+            if (j < ready)
+            {
+                const Vec w = lanes ((wobbling & 1) != 0 ? std::fabs (r.target * depth1) : 0.0,
+                                     (wobbling & 2) != 0 ? std::fabs (r.target * depth2) : 0.0);
+                for (; j < ready; ++j)
+                    wobble[j] = w;
+            }
+
+            ramp = r;
+            return ready;
+        }
+
+        //==============================================================================================
+        // The samples
+
         // Samples start .. start + count - 1 with the wobble amounts given (none when `wobbles` is
         // false). Returns the number of samples done: it stops, before changing anything, at a
-        // sample that is not steady.
-        template <bool wobbles>
+        // sample that is not steady. `bothEnabled` leaves out the masks of a disabled head.
+        template <bool wobbles, bool bothEnabled>
         int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
                       int start, int count) noexcept
         {
@@ -132,10 +134,18 @@ namespace SteadyRun
             const Vec loops = both (loop);
             const Vec edges = both (k.edge);
             const Vec closingEdges = both (1.0 - k.edge);
+
+            // Read position before the speed factor: loop - pos for a backwards head, pos for a
+            // forwards one, as offset + sign * pos (both exact).
             const Vec reversing = _mm_cmpneq_pd (k.reverseLatch, both (0.0));
+            const Vec offset = _mm_and_pd (reversing, loops);
+            const Vec direction = select (reversing, both (-1.0), both (1.0));
+
             const Vec halfSpeed = _mm_cmpeq_pd (k.speed, both (0.5));
             const Vec stopped = _mm_cmple_pd (k.speed, both (0.0));
             const auto& tape = k.tape;
+            const int64_t frames = tape.frames;
+            const int64_t stride = tape.channels;
 
             double writeCounter = state.writeCounter;
             Vec filterL = state.filterL, filterR = state.filterR;
@@ -160,24 +170,33 @@ namespace SteadyRun
                 // Read positions, reduced into the loop. Positions from 0 up to twice the loop are
                 // reduced here (those below the loop are already in it); any other ends the run.
                 const double position = static_cast<double> (pos);
-                const Vec x = _mm_mul_pd (select (reversing, both (loop - position), both (position)), k.speed);
+                const Vec positions = both (position);
+                const Vec x = _mm_mul_pd (_mm_add_pd (offset, _mm_mul_pd (direction, positions)), k.speed);
                 const Vec plain = _mm_and_pd (_mm_cmpge_pd (x, both (0.0)), _mm_cmplt_pd (x, both (2.0 * absLoop)));
-                if ((_mm_movemask_pd (plain) & k.enabledBits) != k.enabledBits)
-                    break;
+                if constexpr (bothEnabled)
+                {
+                    if (_mm_movemask_pd (plain) != 3)
+                        break;
+                }
+                else
+                {
+                    if ((_mm_movemask_pd (plain) & k.enabledBits) != k.enabledBits)
+                        break;
+                }
                 const Vec r = _mm_sub_pd (x, _mm_and_pd (_mm_cmple_pd (both (absLoop), x), both (absLoop)));
 
                 writeCounter = counter;
 
-                const double xL = inL[j];
-                const double xR = inR[j];
-                if (pos >= 0 && static_cast<int64_t> (pos) < tape.frames)
+                // Tape write
+                const Vec input = lanes (inL[j], inR[j]);
+                if (pos >= 0 && static_cast<int64_t> (pos) < frames)
                 {
-                    double* frame = tape.data + static_cast<int64_t> (pos) * tape.channels;
-                    frame[0] = frame[0] * k.feedback + xL;
-                    frame[1] = frame[1] * k.feedback + xR;
+                    double* frame = tape.data + static_cast<int64_t> (pos) * stride;
+                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), both (k.feedback)), input));
                 }
 
-                // Wobble
+                // Wobble. The read positions stay within [0, 2 * loop) (the depth is at most 0.5
+                // and the loop below 2^30): they are finite, and their floor is their truncation.
                 Vec audioPos = r, visualPos = r;
                 if constexpr (wobbles)
                 {
@@ -194,17 +213,14 @@ namespace SteadyRun
                 // Read, without interpolation
                 Vec sL, sR;
                 {
-                    const __m128i t = _mm_cvttpd_epi32 (audioPos);
-                    const Vec greater = _mm_cmpgt_pd (_mm_cvtepi32_pd (t), audioPos);
-                    const __m128i greater32 = _mm_shuffle_epi32 (_mm_castpd_si128 (greater), _MM_SHUFFLE (3, 3, 2, 0));
-                    const __m128i finite32 = _mm_shuffle_epi32 (_mm_castpd_si128 (isFinite (audioPos)), _MM_SHUFFLE (3, 3, 2, 0));
-                    const __m128i indefinite = _mm_cmpeq_epi32 (t, _mm_set1_epi32 (INT32_MIN));
-                    const __m128i index = _mm_and_si128 (_mm_add_epi32 (t, _mm_andnot_si128 (indefinite, greater32)), finite32);
-
+                    const __m128i index = _mm_cvttpd_epi32 (audioPos);
                     static constexpr double silence[2] = { 0.0, 0.0 };
-                    auto frameAt = [&tape] (int32_t f) -> const double*
+                    auto frameAt = [&] (int32_t f) -> const double*
                     {
-                        return f >= 0 && static_cast<int64_t> (f) < tape.frames ? tape.data + static_cast<int64_t> (f) * tape.channels : silence;
+                        // (a disabled head's position may be anything: the unsigned compare also turns away negatives)
+                        return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (frames)
+                                   ? tape.data + static_cast<int64_t> (f) * stride
+                                   : silence;
                     };
                     const Vec frame1 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (index)));
                     const Vec frame2 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1))));
@@ -229,31 +245,41 @@ namespace SteadyRun
                     }
                 }
 
-                // Distance gain of a backwards head
-                const Vec positions = both (position);
+                // Distance gain of a backwards head (finite, as the distance is at most 9000)
                 Vec h = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
-                h = _mm_and_pd (isFinite (h), h);
                 h = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), h);
                 h = select (k.reversed, h, both (1.0));
 
                 // Shine
-                const Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
-                const Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
-                filterL = select (k.enabled, TapePair::flush (yL), filterL);
-                filterR = select (k.enabled, TapePair::flush (yR), filterR);
+                Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
+                Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
+                if constexpr (bothEnabled)
+                {
+                    filterL = TapePair::flush (yL);
+                    filterR = TapePair::flush (yR);
+                }
+                else
+                {
+                    // A disabled head keeps its filters, gives silence and a visual position of 0.
+                    filterL = select (k.enabled, TapePair::flush (yL), filterL);
+                    filterR = select (k.enabled, TapePair::flush (yR), filterR);
+                    yL = _mm_and_pd (k.enabled, yL);
+                    yR = _mm_and_pd (k.enabled, yR);
+                    visualPos = _mm_and_pd (k.enabled, visualPos);
+                }
 
-                // Outputs; a disabled head gives silence and a visual position of 0.
-                const Vec leftGained = _mm_mul_pd (_mm_and_pd (k.enabled, yL), k.gains);
-                const Vec rightGained = _mm_mul_pd (_mm_and_pd (k.enabled, yR), k.gains);
+                // Outputs
+                const Vec leftGained = _mm_mul_pd (yL, k.gains);
+                const Vec rightGained = _mm_mul_pd (yR, k.gains);
                 const Vec third = both (0.33333333333333);
                 const Vec left = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.leftOuter, leftGained), k.leftInner), third);
                 const Vec right = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.rightOuter, rightGained), k.rightInner), third);
                 const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
-                const Vec out = _mm_add_pd (_mm_mul_pd (lanes (xL, xR), both (k.dry)), _mm_mul_pd (both (k.wet), wetSum));
+                const Vec out = _mm_add_pd (_mm_mul_pd (input, both (k.dry)), _mm_mul_pd (both (k.wet), wetSum));
                 _mm_store_sd (outL + j, out);
                 _mm_storeh_pd (outR + j, out);
 
-                const Vec q = _mm_div_pd (_mm_and_pd (k.enabled, visualPos), loops);
+                const Vec q = _mm_div_pd (visualPos, loops);
                 const Vec visual = select (isFinite (q), _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0)), both (-1.0));
                 _mm_store_sd (outViz1 + j, visual);
                 _mm_storeh_pd (outViz2 + j, visual);
@@ -268,6 +294,21 @@ namespace SteadyRun
             state.filterR = filterR;
             return j;
         }
+
+        template <bool wobbles>
+        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
+                      int start, int count) noexcept
+        {
+            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, state, wobble, inputs, outputs, start, count)
+                                      : runChunk<wobbles, false> (k, state, wobble, inputs, outputs, start, count);
+        }
+    }
+
+    bool accepts (const Settings& k) noexcept
+    {
+        const Vec depthLimit = both (0.5);
+        return k.tape.data != nullptr && k.tape.channels >= 2 && k.loop > 2.220446049250313e-16 && k.loop < 1073741824.0
+               && (_mm_movemask_pd (_mm_cmple_pd (k.depth, depthLimit)) & k.enabledBits) == k.enabledBits;
     }
 
     int run (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept

@@ -39,6 +39,10 @@ namespace SteadyRun
         DspRegisters::Ramp ramp;
     };
 
+    // Whether the settings are within what `run` covers: a stereo tape, a loop between the
+    // tolerance and 2^30 samples, Age depths of at most 0.5.
+    bool accepts (const Settings& settings) noexcept;
+
     // Runs samples start, start + 1, ... up to end while they stay steady and returns the index
     // of the first sample it did not run (end when it ran them all). A sample that would latch
     // a trigger, a freeze or a read position outside the plain reduction is left to the caller

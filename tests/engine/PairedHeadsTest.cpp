@@ -80,15 +80,29 @@ namespace
         const int blockSizes[] = { 1, 7, 32, 128, 512, 700 };
         long sample = 0;
 
-        for (int block = 0; block < 160; ++block)
+        for (int block = 0; block < 400; ++block)
         {
-            // Settings change between blocks: several at once, sometimes none for a while.
-            if (block == 0 || random() % 3 == 0)
+            // Settings change between blocks: several at once, then none for a while. Changes of
+            // the loop time are rarer, so that the loop length comes to rest in between.
+            if (block == 0 || random() % 6 == 0)
             {
                 const int changes = 1 + (int) (random() % 4);
                 for (int c = 0; c < changes; ++c)
                 {
-                    const long index = 1 + (long) (random() % (DspPatch::numParams - 1));
+                    long index = 1 + (long) (random() % (DspPatch::numParams - 1));
+                    const bool timeSetting = index == DspPatch::TimeMsIndex || index == DspPatch::TimeNotesIndex
+                                             || index == DspPatch::BpmIndex || index == DspPatch::TimeModeIndex;
+                    // Half the sessions keep their loop time and rarely freeze or change a gain, so
+                    // that long stretches are steady.
+                    const bool settles = scenario.seed % 2 == 1;
+                    const bool rareInSettling = timeSetting || index == DspPatch::FreezeIndex || index == DspPatch::Tape1GainIndex
+                                                || index == DspPatch::Tape2GainIndex;
+                    static constexpr long steadySettings[] = { DspPatch::Tape1SpeedIndex, DspPatch::Tape2SpeedIndex, DspPatch::MixIndex,
+                                                               DspPatch::FeedbackIndex, DspPatch::Tape1AgeIndex, DspPatch::Tape2AgeIndex,
+                                                               DspPatch::Tape1ReverseIndex, DspPatch::Tape2ReverseIndex,
+                                                               DspPatch::Tape1EnabledIndex, DspPatch::Tape2EnabledIndex };
+                    if (block != 0 && ((timeSetting && random() % 4 != 0) || (settles && rareInSettling && random() % 8 != 0)))
+                        index = steadySettings[random() % 10];
                     const double value = randomSetting (random, index);
                     setparameter (*paired.state, index, value);
                     setparameter (*oneByOne.state, index, value);
@@ -125,10 +139,11 @@ TEST (PairedHeads, MatchOneHeadAtATimeToTheLastBit)
 {
     const Scenario scenarios[] = {
         { 48000, 400000, 2, 1 }, { 44100, 400000, 2, 2 }, { 96000, 800000, 2, 3 },
-        { 48000, 3000, 2, 4 },   // loops longer than the tape
-        { 22050, 400000, 1, 5 }, // a mono tape
+        { 48000, 3000, 2, 4 },     // loops longer than the tape
+        { 48000, 3000, 2, 11 },
+        { 22050, 400000, 1, 5 },   // a mono tape
         { 44100.7, 400000, 2, 9 }, // a rate whose ramp period is not whole
-        { 192000, 1200000, 2, 6 }, { 48000, 400000, 3, 7 }, { 8000, 100000, 2, 8 },
+        { 192000, 1200000, 2, 6 }, { 48000, 400000, 3, 7 }, { 8000, 100000, 2, 8 }, { 8000, 100000, 2, 13 },
     };
     for (const auto& scenario : scenarios)
         runScenario (scenario);
