@@ -2,6 +2,7 @@
 
 #include "LoopDelay.h"
 
+#include <emmintrin.h>
 #include <sched.h>
 
 GenWrapper::GenWrapper (juce::AudioProcessor& processor, bool skipState)
@@ -259,11 +260,13 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
         if (c < channels)
         {
             const float* source = buffer.getReadPointer (c);
+            int nonZero = 0; // or-ed over the block, so that the loop vectorises
             for (int i = 0; i < n; ++i)
             {
                 input[i] = (double) source[i];
-                anyNonZero = anyNonZero || input[i] != 0.0;
+                nonZero |= source[i] != 0.0f ? 1 : 0;
             }
+            anyNonZero = anyNonZero || nonZero != 0;
         }
         else
         {
@@ -308,6 +311,25 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
         setDspParameter (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 0.0));
 }
 
+namespace
+{
+    // The largest magnitude in samples[0 .. n), NaNs passed over, 0 for none: four lanes at a time.
+    float peakOf (const float* samples, int n) noexcept
+    {
+        const __m128 signBit = _mm_set1_ps (-0.0f);
+        __m128 lanes = _mm_setzero_ps();
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            lanes = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)), lanes); // a NaN gives the lane back
+        float lane[4];
+        _mm_storeu_ps (lane, lanes);
+        float peak = juce::jmax (juce::jmax (lane[0], lane[1]), juce::jmax (lane[2], lane[3]));
+        for (; i < n; ++i)
+            peak = juce::jmax (peak, std::abs (samples[i]));
+        return peak;
+    }
+}
+
 void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
 {
     auto callOutput = [this] (int index)
@@ -329,13 +351,9 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
             if (o < buffer.getNumChannels())
             {
                 float* destination = buffer.getWritePointer (o);
-                float peak = 0.0f;
                 for (int i = 0; i < n; ++i)
-                {
                     destination[i] = sampleOf (output, i);
-                    peak = juce::jmax (peak, std::abs (destination[i]));
-                }
-                outputValues[(size_t) o].store (peak);
+                outputValues[(size_t) o].store (peakOf (destination, n));
                 outputBuffer.copyFrom (0, 0, buffer, o, 0, n);
             }
             callOutput (o);

@@ -79,20 +79,49 @@ namespace SteadyRun
             return ready;
         }
 
-        // Moves the ramp on by up to `count` samples (one call per wobbling head, tape 1 first),
-        // keeping each sample's pair of wobble amounts. It stops before a sample in which a call
-        // would draw a new target and returns the number of samples done.
-        int advanceRamp (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
+        // One call of the ramp along a segment already started: the same arithmetic as rampCall
+        // with the segment's span worked out once and the clamp of a finite phase to [0, 1] done
+        // with min and max (which give what the comparisons give for every finite phase).
+        struct Segment
         {
-            auto r = ramp; // a local copy stays in registers
-            const int ready = countWithoutDraw (r, (wobbling & 1) + ((wobbling >> 1) & 1), count);
+            double span, start, target, phaseStep;
 
-            int j = 0;
-            for (; j < ready && r.output != r.target; ++j)
+            inline double call (DspRegisters::Ramp& r, double depth) const noexcept
             {
-                const double w1 = (wobbling & 1) != 0 ? rampCall (r, depth1) : 0.0;
-                const double w2 = (wobbling & 2) != 0 ? rampCall (r, depth2) : 0.0;
-                wobble[j] = lanes (w1, w2);
+                if (r.output == target)
+                    return std::fabs (target * depth);
+                r.phase = r.phase + phaseStep;
+                const double u = _mm_cvtsd_f64 (_mm_min_sd (_mm_max_sd (_mm_set_sd (r.phase), _mm_setzero_pd()), _mm_set_sd (1.0)));
+                r.output = u * span + start;
+                return std::fabs (r.output * depth);
+            }
+        };
+
+        // Moves the ramp on by `ready` samples (drawing no target), one call per wobbling head,
+        // tape 1 first, keeping each sample's pair of wobble amounts.
+        template <int wobbling>
+        void advanceRampBy (DspRegisters::Ramp& r, double depth1, double depth2, Vec* wobble, int ready) noexcept
+        {
+            int j = 0;
+            while (j < ready && r.output != r.target)
+            {
+                const bool ordinary = r.target == r.prevTarget && std::fabs (r.phase) < 1.0e300 && std::fabs (r.phaseStep) < 1.0e300;
+                if (! ordinary)
+                {
+                    // A new segment starts (or the values are out of the ordinary): step by step.
+                    const double w1 = (wobbling & 1) != 0 ? rampCall (r, depth1) : 0.0;
+                    const double w2 = (wobbling & 2) != 0 ? rampCall (r, depth2) : 0.0;
+                    wobble[j++] = lanes (w1, w2);
+                    continue;
+                }
+
+                const Segment segment { r.end - r.start, r.start, r.target, r.phaseStep };
+                for (; j < ready && r.output != segment.target; ++j)
+                {
+                    const double w1 = (wobbling & 1) != 0 ? segment.call (r, depth1) : 0.0;
+                    const double w2 = (wobbling & 2) != 0 ? segment.call (r, depth2) : 0.0;
+                    wobble[j] = lanes (w1, w2);
+                }
             }
 
             // At its target the ramp stays there until the next draw.
@@ -103,7 +132,21 @@ namespace SteadyRun
                 for (; j < ready; ++j)
                     wobble[j] = w;
             }
+        }
 
+        // Moves the ramp on by up to `count` samples, keeping each sample's pair of wobble
+        // amounts. It stops before a sample in which a call would draw a new target and returns
+        // the number of samples done.
+        int advanceRamp (DspRegisters::Ramp& ramp, int wobbling, double depth1, double depth2, Vec* wobble, int count) noexcept
+        {
+            auto r = ramp; // a local copy stays in registers
+            const int ready = countWithoutDraw (r, (wobbling & 1) + ((wobbling >> 1) & 1), count);
+            switch (wobbling)
+            {
+                case 1:  advanceRampBy<1> (r, depth1, depth2, wobble, ready); break;
+                case 2:  advanceRampBy<2> (r, depth1, depth2, wobble, ready); break;
+                default: advanceRampBy<3> (r, depth1, depth2, wobble, ready); break;
+            }
             ramp = r;
             return ready;
         }
