@@ -238,8 +238,9 @@ namespace SteadyRun
                     _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), both (k.feedback)), input));
                 }
 
-                // Wobble. The read positions stay within [0, 2 * loop) (the depth is at most 0.5
-                // and the loop below 2^30): they are finite, and their floor is their truncation.
+                // Wobble. The read positions stay within [0, 2 * loop) (the depth is at most 0.5,
+                // the ramp within [-1, 1] and the loop below 2^30): they are finite, and their
+                // floor is their truncation.
                 Vec audioPos = r, visualPos = r;
                 if constexpr (wobbles)
                 {
@@ -248,10 +249,10 @@ namespace SteadyRun
                     visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
                 }
 
-                // Window phase
+                // Window phase (below 4, so always finite)
                 Vec ph = _mm_div_pd (r, loops);
                 ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
-                ph = _mm_andnot_pd (_mm_or_pd (stopped, _mm_cmpnlt_pd (absolute (ph), both (finiteLimit))), ph);
+                ph = _mm_andnot_pd (stopped, ph);
 
                 // Read, without interpolation
                 Vec sL, sR;
@@ -322,8 +323,9 @@ namespace SteadyRun
                 _mm_store_sd (outL + j, out);
                 _mm_storeh_pd (outR + j, out);
 
+                // (the visual position is within 8 loops either side of 0, so q is finite)
                 const Vec q = _mm_div_pd (visualPos, loops);
-                const Vec visual = select (isFinite (q), _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0)), both (-1.0));
+                const Vec visual = _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0));
                 _mm_store_sd (outViz1 + j, visual);
                 _mm_storeh_pd (outViz2 + j, visual);
 
