@@ -111,6 +111,13 @@ namespace
                  lanes (4.0 - tape1Pan, 4.0 - tape2Pan), lanes (tape1Pan, tape2Pan) };
     }
 
+    // The block routine. Every sample is worked out in one of three ways, all with the same
+    // arithmetic in the same order, so the choice never shows in the output:
+    //  - step by step, one head after the other (always, when usePair is false);
+    //  - both heads side by side in the lanes of SSE2 registers (TapePair), when the heads'
+    //    filters and latches are settled and nothing is frozen;
+    //  - a steady run (SteadyRun), for stretches in which the loop length, the Age depths and
+    //    the gains are at rest too, which takes everything that stands still out of the loop.
     template <bool usePair>
     void performBlock (DspState& s, const double* const* inputs, double* const* outputs, int n) noexcept
     {
@@ -314,7 +321,7 @@ namespace
             {
                 const TapePair::SampleContext context { tape, ramp, pos, loopLength, edge };
                 TapePair::Output y;
-                if (TapePair::process<false> (heads, pairValues, context, y))
+                if (TapePair::process (heads, pairValues, context, y))
                 {
                     gains.smoothed = TapePair::flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (gains.target, gains.smoothed), both (0.005)),
                                                                   gains.smoothed));

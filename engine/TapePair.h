@@ -140,7 +140,6 @@ namespace TapePair
     // One sample of both heads. Returns false, having changed nothing, when a head's read
     // position needs the general reduction into the loop; the caller then runs the heads one
     // by one.
-    template <bool depthResting>
     [[gnu::always_inline]] inline bool process (Heads& h, const BlockValues& v, const SampleContext& c, Output& out) noexcept
     {
         using namespace DspNumerics;
@@ -161,11 +160,8 @@ namespace TapePair
         r = select (below, _mm_add_pd (x, both (absLoop)), r);
 
         // Age depth
-        if constexpr (! depthResting)
-        {
-            const Vec depth = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
-            h.depth = select (v.enabled, depth, h.depth);
-        }
+        const Vec depth = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
+        h.depth = select (v.enabled, depth, h.depth);
 
         // Wobble: the shared ramp moves once per head that uses it, tape 1 first.
         double w1 = 0.0, w2 = 0.0;
