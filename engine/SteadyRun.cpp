@@ -157,20 +157,26 @@ namespace SteadyRun
         // Samples start .. start + count - 1 with the wobble amounts given (none when `wobbles` is
         // false). Returns the number of samples done: it stops, before changing anything, at a
         // sample that is not steady. `bothEnabled` leaves out the masks of a disabled head.
+        //
+        // It works in two passes. The first follows the write head and works out, for each
+        // sample, where the heads read and with which window and distance gains, and the visual
+        // outputs; none of this touches the tape. The second writes and reads the tape in sample
+        // order, runs the filters and makes the audio outputs. Split this way, the second pass
+        // knows its read addresses early and the processor overlaps the samples much better.
         template <bool wobbles, bool bothEnabled>
         int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
                       int start, int count) noexcept
         {
             using namespace DspNumerics;
 
-            const double* inL = inputs[0] + start;
-            const double* inR = inputs[1] + start;
-            double* outL = outputs[0] + start;
-            double* outR = outputs[1] + start;
-            double* outViz1 = outputs[2] + start;
-            double* outViz2 = outputs[3] + start;
-            double* outAudio1 = outputs[4] + start;
-            double* outAudio2 = outputs[5] + start;
+            struct Reads
+            {
+                double* writeAt[chunkLength];   // the frame the write head writes, or null
+                const double* head1[chunkLength];
+                const double* head2[chunkLength];
+                alignas (16) Vec windowGain[chunkLength];
+                alignas (16) Vec distanceGain[chunkLength];
+            } reads;
 
             const double loop = k.loop;
             const double absLoop = std::fabs (loop);
@@ -190,12 +196,25 @@ namespace SteadyRun
             const int64_t frames = tape.frames;
             const int64_t stride = tape.channels;
 
-            double writeCounter = state.writeCounter;
-            Vec filterL = state.filterL, filterR = state.filterR;
-
-            int j = 0;
-            for (; j < count; ++j)
+            static constexpr double silence[2] = { 0.0, 0.0 };
+            // (a disabled head's position may be anything: the unsigned compare also turns away negatives)
+            auto frameAt = [&] (int32_t f) -> const double*
             {
+                return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (frames)
+                           ? tape.data + static_cast<int64_t> (f) * stride
+                           : silence;
+            };
+
+            double* outViz1 = outputs[2] + start;
+            double* outViz2 = outputs[3] + start;
+
+            // First pass: the write head, the read positions and gains, the visual outputs.
+            double writeCounter = state.writeCounter;
+            int done = 0;
+            for (; done < count; ++done)
+            {
+                const int j = done;
+
                 // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
                 // ends the run before anything has changed.
                 double counter = flush (writeCounter + 1.0);
@@ -229,14 +248,8 @@ namespace SteadyRun
                 const Vec r = _mm_sub_pd (x, _mm_and_pd (_mm_cmple_pd (both (absLoop), x), both (absLoop)));
 
                 writeCounter = counter;
-
-                // Tape write
-                const Vec input = lanes (inL[j], inR[j]);
-                if (pos >= 0 && static_cast<int64_t> (pos) < frames)
-                {
-                    double* frame = tape.data + static_cast<int64_t> (pos) * stride;
-                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), both (k.feedback)), input));
-                }
+                reads.writeAt[j] = pos >= 0 && static_cast<int64_t> (pos) < frames ? tape.data + static_cast<int64_t> (pos) * stride
+                                                                                     : nullptr;
 
                 // Wobble. The read positions stay within [0, 2 * loop) (the depth is at most 0.5,
                 // the ramp within [-1, 1] and the loop below 2^30): they are finite, and their
@@ -254,22 +267,11 @@ namespace SteadyRun
                 ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
                 ph = _mm_andnot_pd (stopped, ph);
 
-                // Read, without interpolation
-                Vec sL, sR;
+                // Where the heads read, without interpolation
                 {
                     const __m128i index = _mm_cvttpd_epi32 (audioPos);
-                    static constexpr double silence[2] = { 0.0, 0.0 };
-                    auto frameAt = [&] (int32_t f) -> const double*
-                    {
-                        // (a disabled head's position may be anything: the unsigned compare also turns away negatives)
-                        return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (frames)
-                                   ? tape.data + static_cast<int64_t> (f) * stride
-                                   : silence;
-                    };
-                    const Vec frame1 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (index)));
-                    const Vec frame2 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1))));
-                    sL = _mm_unpacklo_pd (frame1, frame2);
-                    sR = _mm_unpackhi_pd (frame1, frame2);
+                    reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
+                    reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
                 }
 
                 // Window gain
@@ -288,11 +290,48 @@ namespace SteadyRun
                         g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
                     }
                 }
+                reads.windowGain[j] = g;
 
                 // Distance gain of a backwards head (finite, as the distance is at most 9000)
                 Vec h = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
                 h = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), h);
-                h = select (k.reversed, h, both (1.0));
+                reads.distanceGain[j] = select (k.reversed, h, both (1.0));
+
+                // Visual outputs; a disabled head's visual position is 0. (The visual position is
+                // within 8 loops either side of 0, so q is finite.)
+                if constexpr (! bothEnabled)
+                    visualPos = _mm_and_pd (k.enabled, visualPos);
+                const Vec q = _mm_div_pd (visualPos, loops);
+                const Vec visual = _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0));
+                _mm_store_sd (outViz1 + j, visual);
+                _mm_storeh_pd (outViz2 + j, visual);
+            }
+            state.writeCounter = writeCounter;
+
+            // Second pass: the tape, the filters and the audio outputs, in sample order.
+            const double* inL = inputs[0] + start;
+            const double* inR = inputs[1] + start;
+            double* outL = outputs[0] + start;
+            double* outR = outputs[1] + start;
+            double* outAudio1 = outputs[4] + start;
+            double* outAudio2 = outputs[5] + start;
+            const Vec feedback = both (k.feedback);
+            const Vec dry = both (k.dry), wet = both (k.wet);
+            const Vec third = both (0.33333333333333);
+            Vec filterL = state.filterL, filterR = state.filterR;
+
+            for (int j = 0; j < done; ++j)
+            {
+                const Vec input = lanes (inL[j], inR[j]);
+                if (double* frame = reads.writeAt[j])
+                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
+
+                const Vec frame1 = _mm_loadu_pd (reads.head1[j]);
+                const Vec frame2 = _mm_loadu_pd (reads.head2[j]);
+                const Vec sL = _mm_unpacklo_pd (frame1, frame2);
+                const Vec sR = _mm_unpackhi_pd (frame1, frame2);
+                const Vec g = reads.windowGain[j];
+                const Vec h = reads.distanceGain[j];
 
                 // Shine
                 Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
@@ -304,40 +343,31 @@ namespace SteadyRun
                 }
                 else
                 {
-                    // A disabled head keeps its filters, gives silence and a visual position of 0.
+                    // A disabled head keeps its filters and gives silence.
                     filterL = select (k.enabled, TapePair::flush (yL), filterL);
                     filterR = select (k.enabled, TapePair::flush (yR), filterR);
                     yL = _mm_and_pd (k.enabled, yL);
                     yR = _mm_and_pd (k.enabled, yR);
-                    visualPos = _mm_and_pd (k.enabled, visualPos);
                 }
 
                 // Outputs
                 const Vec leftGained = _mm_mul_pd (yL, k.gains);
                 const Vec rightGained = _mm_mul_pd (yR, k.gains);
-                const Vec third = both (0.33333333333333);
                 const Vec left = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.leftOuter, leftGained), k.leftInner), third);
                 const Vec right = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.rightOuter, rightGained), k.rightInner), third);
                 const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
-                const Vec out = _mm_add_pd (_mm_mul_pd (input, both (k.dry)), _mm_mul_pd (both (k.wet), wetSum));
+                const Vec out = _mm_add_pd (_mm_mul_pd (input, dry), _mm_mul_pd (wet, wetSum));
                 _mm_store_sd (outL + j, out);
                 _mm_storeh_pd (outR + j, out);
-
-                // (the visual position is within 8 loops either side of 0, so q is finite)
-                const Vec q = _mm_div_pd (visualPos, loops);
-                const Vec visual = _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0));
-                _mm_store_sd (outViz1 + j, visual);
-                _mm_storeh_pd (outViz2 + j, visual);
 
                 const Vec audio = _mm_add_pd (leftGained, rightGained);
                 _mm_store_sd (outAudio1 + j, audio);
                 _mm_storeh_pd (outAudio2 + j, audio);
             }
 
-            state.writeCounter = writeCounter;
             state.filterL = filterL;
             state.filterR = filterR;
-            return j;
+            return done;
         }
 
         template <bool wobbles>
