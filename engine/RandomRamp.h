@@ -29,6 +29,30 @@ namespace RandomRamp
         return static_cast<double> (target);
     }
 
+    // The ramp's step along its current segment towards the target, once the count has moved
+    // on (and a new target been drawn, when one was due).
+    inline double followTarget (DspRegisters::Ramp& r, double depth) noexcept
+    {
+        if (r.output == r.target)
+            return r.target * depth;
+
+        if (r.target != r.prevTarget)
+        {
+            r.phase = 0.0;
+            r.start = r.output;
+            r.end = r.target;
+        }
+        else
+        {
+            r.phase = r.phase + r.phaseStep;
+        }
+        r.prevTarget = r.target;
+
+        const double u = r.phase <= 0.0 ? 0.0 : (r.phase > 1.0 ? 1.0 : r.phase);
+        r.output = u * (r.end - r.start) + r.start;
+        return r.output * depth;
+    }
+
     inline double next (DspRegisters::Ramp& r, double depth) noexcept
     {
         using namespace DspNumerics;
@@ -53,23 +77,6 @@ namespace RandomRamp
             r.target = drawTarget();
         }
 
-        if (r.output == r.target)
-            return r.target * depth;
-
-        if (r.target != r.prevTarget)
-        {
-            r.phase = 0.0;
-            r.start = r.output;
-            r.end = r.target;
-        }
-        else
-        {
-            r.phase = r.phase + r.phaseStep;
-        }
-        r.prevTarget = r.target;
-
-        const double u = r.phase <= 0.0 ? 0.0 : (r.phase > 1.0 ? 1.0 : r.phase);
-        r.output = u * (r.end - r.start) + r.start;
-        return r.output * depth;
+        return followTarget (r, depth);
     }
 }

@@ -22,28 +22,11 @@ namespace SteadyRun
         //==============================================================================================
         // The Age ramp
 
-        // One call of the ramp that draws no new target (its count already moved on): exactly what
-        // RandomRamp::next does then, its period set and its depth above 0.
+        // One call of the ramp that draws no new target (its count already moved on), its period
+        // set and its depth above 0.
         inline double rampCall (DspRegisters::Ramp& r, double depth) noexcept
         {
-            if (r.output == r.target)
-                return std::fabs (r.target * depth);
-
-            if (r.target != r.prevTarget)
-            {
-                r.phase = 0.0;
-                r.start = r.output;
-                r.end = r.target;
-            }
-            else
-            {
-                r.phase = r.phase + r.phaseStep;
-            }
-            r.prevTarget = r.target;
-
-            const double u = r.phase <= 0.0 ? 0.0 : (r.phase > 1.0 ? 1.0 : r.phase);
-            r.output = u * (r.end - r.start) + r.start;
-            return std::fabs (r.output * depth);
+            return std::fabs (RandomRamp::followTarget (r, depth));
         }
 
         // How many of the next `count` samples (`calls` ramp calls each) draw no new target; moves
