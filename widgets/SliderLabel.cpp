@@ -29,36 +29,17 @@ std::unique_ptr<SliderLabel::Translator> SliderLabel::NoteValueTranslator::clone
 
 //==============================================================================
 SliderLabel::SliderLabel (ThreadSafeSlider& s, bool forward, Translator* translatorToOwn)
-    : juce::Label ({}, {}),
-      slider (s),
-      sliderRef (&s),
-      forwardMouseToSlider (forward),
+    : SliderBoundLabel (s),
       translator (translatorToOwn)
 {
-    setName (slider.getName());
-    slider.addListener (this);
+    forwardMouseToSlider = forward;
     setText (formatSliderValue(), juce::dontSendNotification);
-    setEditable (false, true, false);
     onTextChange = [this] { applyTypedText(); };
-
-    // Removed with the label, so the slider never calls into a deleted label.
-    sliderHover = slider.hoverCallbacks.addScoped ([this] (bool isOver)
-    {
-        slider.hovered.exchange (isOver);
-        repaint();
-    });
 
     syncParameter = slider.getName().containsIgnoreCase ("sync");
     computeInputRestrictions();
 
     onEditorShow = [this] { prepareEditor(); };
-}
-
-SliderLabel::~SliderLabel()
-{
-    sliderHover.reset();
-    if (auto* s = sliderRef.get())
-        s->removeListener (this);
 }
 
 void SliderLabel::computeInputRestrictions()
@@ -111,12 +92,6 @@ juce::String SliderLabel::formatSliderValue() const
     return SliderValueText::formatForInterval (value, slider.getInterval());
 }
 
-void SliderLabel::showSliderValue()
-{
-    setText (formatSliderValue(), juce::dontSendNotification);
-    repaint();
-}
-
 void SliderLabel::applyTypedText()
 {
     // The committed text is converted here, where the label holds the typed text; the framework
@@ -150,68 +125,6 @@ void SliderLabel::prepareEditor()
     textEditor->selectAll();
 }
 
-void SliderLabel::mouseEnter (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-    hovered.exchange (true);
-    slider.hovered.exchange (true);
-    if (auto* parent = getParentComponent())
-        parent->repaint();
-    hoverCallbacks.call (true);
-}
-
-void SliderLabel::mouseExit (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-    hovered.exchange (false);
-    slider.hovered.exchange (false);
-    if (auto* parent = getParentComponent())
-        parent->repaint();
-    hoverCallbacks.call (false);
-}
-
-void SliderLabel::mouseDown (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    pressed.exchange (true);
-    slider.pressed.exchange (true);
-    repaint();
-    if (forwardMouseToSlider)
-        slider.mouseDown (e);
-    pressCallbacks.call (true, e.mods);
-}
-
-void SliderLabel::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    if (forwardMouseToSlider)
-        slider.mouseDrag (e);
-}
-
-void SliderLabel::mouseUp (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    pressed.exchange (false);
-    slider.pressed.exchange (false);
-    repaint();
-    juce::Label::mouseUp (e);
-    if (forwardMouseToSlider)
-        slider.mouseUp (e);
-    pressCallbacks.call (false, e.mods);
-}
-
-void SliderLabel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (! isEnabled())
-        return;
-    slider.mouseWheelMove (e, wheel);
-}
-
 void SliderLabel::paint (juce::Graphics& g)
 {
     const auto colour = ! isEnabled() ? textColours[2] : (hovered ? textColours[1] : textColours[0]);
@@ -225,27 +138,6 @@ void SliderLabel::paint (juce::Graphics& g)
         g.setFont (textFont.withHeight (0.6f * (float) getHeight()));
         g.drawText (formatSliderValue(), area, juce::Justification::centred, true);
     }
-}
-
-void SliderLabel::sliderValueChanged (juce::Slider* changed)
-{
-    if (changed == &slider)
-        showSliderValue();
-}
-
-bool SliderLabel::isComponentEnabled() const
-{
-    return isEnabled();
-}
-
-juce::String SliderLabel::getComponentName() const
-{
-    return getName();
-}
-
-juce::Rectangle<int> SliderLabel::getComponentBounds() const
-{
-    return getBounds();
 }
 
 } // namespace ZibAudio

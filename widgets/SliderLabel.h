@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThreadSafeSlider.h"
+#include "SliderBoundLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,9 +15,7 @@ namespace ZibAudio
 // double-click, with input restrictions taken from the slider's range, that mirrors its hover
 // and press state onto the slider and passes mouse gestures to it. A Translator may take over
 // the conversion between values and texts. Message thread only.
-class SliderLabel : public juce::Label,
-                    public juce::Slider::Listener,
-                    public ThreadSafeComponent
+class SliderLabel : public SliderBoundLabel
 {
 public:
     // Converts between a slider's values and texts.
@@ -46,52 +44,35 @@ public:
 
     // Takes ownership of the translator (null for none).
     SliderLabel (ThreadSafeSlider& slider, bool forwardMouseToSlider, Translator* translator);
-    ~SliderLabel() override;
 
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
-    void sliderValueChanged (juce::Slider* changed) override;
-
-    bool isComponentEnabled() const override;
-    juce::String getComponentName() const override;
-    juce::Rectangle<int> getComponentBounds() const override;
-
-    // The text for the slider's current value.
-    juce::String formatSliderValue() const;
+    juce::String formatSliderValue() const override;
 
     const juce::String& getAllowedCharacters() const noexcept { return allowedCharacters; }
     int getMaxLength() const noexcept { return maxLength; }
     bool isSyncParameter() const noexcept { return syncParameter; }
     Translator* getTranslator() const noexcept { return translator.get(); }
 
-    std::atomic<bool> hovered { false };
-    std::atomic<bool> pressed { false };
     // Normal, hovered, disabled.
     std::array<juce::Colour, 3> textColours { juce::Colours::white.withAlpha ((juce::uint8) 0xb2),
                                               juce::Colours::white, juce::Colours::grey };
+
+protected:
+    // Mouse gestures are ignored while the label is disabled.
+    bool takesMouse() const override { return isEnabled(); }
 
 private:
     void computeInputRestrictions();
     void applyTypedText();
     void prepareEditor();
-    void showSliderValue();
 
-    ThreadSafeSlider& slider;
-    juce::WeakReference<ThreadSafeSlider> sliderRef;
-    const bool forwardMouseToSlider;
     std::unique_ptr<Translator> translator;
     juce::String textBeforeEdit;
     juce::Font textFont;
     bool syncParameter = false;
     juce::String allowedCharacters;
     int maxLength = 0;
-    CallbackRegistration sliderHover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLabel)
 };
