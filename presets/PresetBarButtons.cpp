@@ -38,6 +38,34 @@ namespace ZibPresetMenu
     }
 
     //==============================================================================
+    HoverIconButton::HoverIconButton (const char* normalSvg, const char* hoverSvg)
+        : normalIcon (drawableFromSvgText (normalSvg)),
+          hoverIcon (drawableFromSvgText (hoverSvg))
+    {
+    }
+
+    HoverIconButton::~HoverIconButton() = default;
+
+    void HoverIconButton::mouseEnter (const juce::MouseEvent&)
+    {
+        isHovered = true;
+        repaint();
+    }
+
+    void HoverIconButton::mouseExit (const juce::MouseEvent&)
+    {
+        isHovered = false;
+        repaint();
+    }
+
+    juce::Rectangle<float> HoverIconButton::iconArea() const { return insetIconArea (*this); }
+
+    void HoverIconButton::paint (juce::Graphics& g)
+    {
+        drawIcon (g, isHovered ? hoverIcon.get() : normalIcon.get(), iconArea(), 1.0f);
+    }
+
+    //==============================================================================
     // A downward arrow above a bar with rounded ends.
     const char* const SavePresetButton::normalSvg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 41.44 42.22">)"
@@ -53,32 +81,7 @@ namespace ZibPresetMenu
         R"(<rect fill="#3b8699" y="35.22" width="41.44" height="7" rx="3.5"/>)"
         R"(</svg>)";
 
-    SavePresetButton::SavePresetButton()
-        : normalIcon (drawableFromSvgText (normalSvg)),
-          hoverIcon (drawableFromSvgText (hoverSvg))
-    {
-    }
-
-    SavePresetButton::~SavePresetButton() = default;
-
-    void SavePresetButton::mouseEnter (const juce::MouseEvent&)
-    {
-        isHovered = true;
-        repaint();
-    }
-
-    void SavePresetButton::mouseExit (const juce::MouseEvent&)
-    {
-        isHovered = false;
-        repaint();
-    }
-
-    juce::Rectangle<float> SavePresetButton::iconArea() const { return insetIconArea (*this); }
-
-    void SavePresetButton::paint (juce::Graphics& g)
-    {
-        drawIcon (g, isHovered ? hoverIcon.get() : normalIcon.get(), iconArea(), 1.0f);
-    }
+    SavePresetButton::SavePresetButton() : HoverIconButton (normalSvg, hoverSvg) {}
 
     //==============================================================================
     // A rounded box open at its upper right corner, an arrow leaving it towards the upper right.
@@ -96,32 +99,7 @@ namespace ZibPresetMenu
         R"(<path fill="none" stroke="#3b8699" stroke-width="5" stroke-linecap="round" stroke-linejoin="round" d="M25.5 2.5h14.36v14.36M39.86 2.5L19.5 22.86"/>)"
         R"(</svg>)";
 
-    ManagePresetsButton::ManagePresetsButton()
-        : normalIcon (drawableFromSvgText (normalSvg)),
-          hoverIcon (drawableFromSvgText (hoverSvg))
-    {
-    }
-
-    ManagePresetsButton::~ManagePresetsButton() = default;
-
-    void ManagePresetsButton::mouseEnter (const juce::MouseEvent&)
-    {
-        isHovered = true;
-        repaint();
-    }
-
-    void ManagePresetsButton::mouseExit (const juce::MouseEvent&)
-    {
-        isHovered = false;
-        repaint();
-    }
-
-    juce::Rectangle<float> ManagePresetsButton::iconArea() const { return insetIconArea (*this); }
-
-    void ManagePresetsButton::paint (juce::Graphics& g)
-    {
-        drawIcon (g, isHovered ? hoverIcon.get() : normalIcon.get(), iconArea(), 1.0f);
-    }
+    ManagePresetsButton::ManagePresetsButton() : HoverIconButton (normalSvg, hoverSvg) {}
 
     //==============================================================================
     namespace

@@ -13,12 +13,11 @@ namespace ZibPresetMenu
     // Builds a drawable from embedded image or SVG data; null when it cannot be read.
     std::unique_ptr<juce::Drawable> drawableFromData (const void* data, int size);
 
-    // The save icon at the right end of the preset name field.
-    class SavePresetButton : public juce::ToggleButton
+    // A toggle button drawn as an icon, in another colour while the mouse is over it.
+    class HoverIconButton : public juce::ToggleButton
     {
     public:
-        SavePresetButton();
-        ~SavePresetButton() override;
+        ~HoverIconButton() override;
 
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
@@ -27,39 +26,35 @@ namespace ZibPresetMenu
         // The square, inset by 0.23 of the height on every side, into which the icon is fitted.
         juce::Rectangle<float> iconArea() const;
 
-        static const char* const normalSvg;
-        static const char* const hoverSvg;
-
         std::unique_ptr<juce::Drawable> normalIcon;
         std::unique_ptr<juce::Drawable> hoverIcon;
         std::atomic<bool> isHovered { false };
 
+    protected:
+        HoverIconButton (const char* normalSvg, const char* hoverSvg);
+
     private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetButton)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HoverIconButton)
+    };
+
+    // The save icon at the right end of the preset name field.
+    class SavePresetButton : public HoverIconButton
+    {
+    public:
+        SavePresetButton();
+
+        static const char* const normalSvg;
+        static const char* const hoverSvg;
     };
 
     // The manage icon at the left end of the preset name field: shows the presets folder.
-    class ManagePresetsButton : public juce::ToggleButton
+    class ManagePresetsButton : public HoverIconButton
     {
     public:
         ManagePresetsButton();
-        ~ManagePresetsButton() override;
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-        juce::Rectangle<float> iconArea() const;
 
         static const char* const normalSvg;
         static const char* const hoverSvg;
-
-        std::unique_ptr<juce::Drawable> normalIcon;
-        std::unique_ptr<juce::Drawable> hoverIcon;
-        std::atomic<bool> isHovered { false };
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagePresetsButton)
     };
 
     // Undo, redo, previous and next: one class, the art chosen by type.
