@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace DspPatch
 {
     const char* const inputNames[numInputs] = { "AudioIn_L", "AudioIn_R" };
@@ -47,6 +49,21 @@ namespace
     };
 
     // Requests storage for the TapeBuffer, falling back to smaller sizes when memory is short.
+    // Zeroed storage for `count` doubles, null when memory is short. A large block is mapped
+    // straight from the system, which hands out zero pages without touching them, so an unused
+    // default tape costs no time. (calloc would do the same only until the allocator, having
+    // seen such blocks freed, starts serving them from its heap and clearing them.)
+    std::unique_ptr<double[], DspState::FreeStorage> zeroedStorage (size_t count)
+    {
+        const size_t bytes = count * sizeof (double);
+        if (bytes >= (size_t) 1 << 20)
+        {
+            void* mapped = ::mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            return { mapped != MAP_FAILED ? static_cast<double*> (mapped) : nullptr, DspState::FreeStorage (bytes) };
+        }
+        return { static_cast<double*> (std::calloc (count, sizeof (double))), DspState::FreeStorage() };
+    }
+
     void allocateDefaultTapeStorage (DspState& state)
     {
         struct Request { int32_t frames, channels; };
@@ -56,9 +73,7 @@ namespace
         {
             const auto count = static_cast<size_t> (request.frames) * static_cast<size_t> (request.channels);
 
-            // Zeroed storage; for a large request the system hands out zero pages without
-            // touching them, so an unused default tape costs no time.
-            std::unique_ptr<double[], DspState::FreeStorage> storage (static_cast<double*> (std::calloc (count, sizeof (double))));
+            auto storage = zeroedStorage (count);
 
             if (storage == nullptr)
             {
@@ -82,7 +97,10 @@ namespace
 
 void DspState::FreeStorage::operator() (double* p) const noexcept
 {
-    std::free (p);
+    if (mappedBytes > 0)
+        ::munmap (p, mappedBytes);
+    else
+        std::free (p);
 }
 
 RelaxedDouble* DspState::parameterField (long index) noexcept

@@ -70,7 +70,14 @@ struct DspState
     int64_t tapeChannels = 1;
     double* tapeData = nullptr;
     std::unique_ptr<DspData> tapeHeader;
-    struct FreeStorage { void operator() (double* p) const noexcept; };
+    struct FreeStorage
+    {
+        FreeStorage() noexcept : mappedBytes (0) {}
+        explicit FreeStorage (size_t mapped) noexcept : mappedBytes (mapped) {}
+        void operator() (double* p) const noexcept;
+
+        size_t mappedBytes; // storage mapped from the system (unmapped), or 0 for the heap (freed)
+    };
     std::unique_ptr<double[], FreeStorage> tapeDefaultStorage; // set while the header holds the state's own storage
 
     double rampPrevTarget = 0, rampPhase = 0;
