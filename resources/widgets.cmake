@@ -1,48 +1,12 @@
 # Art, font and manual of the editor widgets: the animated maker logo, the product logo,
 # the window-size selector, the waiting overlay and the user manual. Everything is made from
 # the scripts in tools/art, the groff source of the manual and the Roboto font of Debian's
-# fonts-roboto-unhinted package.
-#
-# juce_add_binary_data wants its files to exist when the project is configured, and its own
-# build step only watches its list of file names. So the files are made here, while CMake
-# configures: each group again whenever one of its sources is newer than its outputs, and the
-# sources are configure dependencies, so editing one re-runs this on the next build.
+# fonts-roboto-unhinted package, while CMake configures (cmake/DrellowGeneratedFiles.cmake).
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-find_program(DRELLOW_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(DRELLOW_GROFF groff REQUIRED)
 
 set(_widget_art_dir "${CMAKE_CURRENT_BINARY_DIR}/widget-art")
 set(_art_tools "${CMAKE_SOURCE_DIR}/tools/art")
-
-# Runs COMMAND when an output is missing or older than a dependency.
-function(_drellow_make_widget_files)
-    cmake_parse_arguments(ARG "" "WHAT" "OUTPUTS;DEPENDS;COMMAND" ${ARGN})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_DEPENDS})
-
-    set(_stale FALSE)
-    foreach(_output IN LISTS ARG_OUTPUTS)
-        foreach(_dependency IN LISTS ARG_DEPENDS)
-            if(NOT EXISTS "${_output}" OR "${_dependency}" IS_NEWER_THAN "${_output}")
-                set(_stale TRUE)
-            endif()
-        endforeach()
-    endforeach()
-
-    if(_stale)
-        message(STATUS "Making ${ARG_WHAT}")
-        file(MAKE_DIRECTORY "${_widget_art_dir}")
-        execute_process(COMMAND ${ARG_COMMAND} RESULT_VARIABLE _result ERROR_VARIABLE _errors)
-        if(NOT _result EQUAL 0)
-            message(FATAL_ERROR "Making ${ARG_WHAT} failed (${_result}): ${_errors}")
-        endif()
-        foreach(_output IN LISTS ARG_OUTPUTS)
-            if(NOT EXISTS "${_output}")
-                message(FATAL_ERROR "Making ${ARG_WHAT} did not produce ${_output}")
-            endif()
-        endforeach()
-    endif()
-endfunction()
 
 # The 95 frames of the maker logo, ziblogo000.png to ziblogo094.png, 300 x 168 pixels.
 set(_logo_frames "")
@@ -55,7 +19,7 @@ foreach(_frame RANGE 0 94)
     endif()
     list(APPEND _logo_frames "${_widget_art_dir}/logo/ziblogo${_frame}.png")
 endforeach()
-_drellow_make_widget_files(WHAT "the maker logo frames"
+drellow_make_generated_files(WHAT "the maker logo frames"
     OUTPUTS ${_logo_frames}
     DEPENDS "${_art_tools}/zib_logo_frames.py"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/zib_logo_frames.py"
@@ -66,7 +30,7 @@ set(_product_logo
     "${_widget_art_dir}/Drellow_Normal.svg"
     "${_widget_art_dir}/Drellow_Hover.svg"
     "${_widget_art_dir}/Drellow_Click.svg")
-_drellow_make_widget_files(WHAT "the product logo"
+drellow_make_generated_files(WHAT "the product logo"
     OUTPUTS ${_product_logo}
     DEPENDS "${_art_tools}/product_logo.py"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/product_logo.py" --out "${_widget_art_dir}")
@@ -77,7 +41,7 @@ foreach(_name Radio_Off_Normal Radio_Off_Over Radio_Off_Down Radio_On_Normal Rad
               Radio_On_Down Box_Normal Box_Over Box_Down)
     list(APPEND _window_size_art "${_widget_art_dir}/WindowSize_${_name}.svg")
 endforeach()
-_drellow_make_widget_files(WHAT "the window-size selector images"
+drellow_make_generated_files(WHAT "the window-size selector images"
     OUTPUTS ${_window_size_art}
     DEPENDS "${_art_tools}/window_size_selector_art.py"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/window_size_selector_art.py" --out "${_widget_art_dir}")
@@ -88,7 +52,7 @@ set(_waiting_art
     "${_widget_art_dir}/Waiting_Arc_Outer.svg"
     "${_widget_art_dir}/Waiting_Arc_Middle.svg"
     "${_widget_art_dir}/Waiting_Arc_Inner.svg")
-_drellow_make_widget_files(WHAT "the waiting overlay images"
+drellow_make_generated_files(WHAT "the waiting overlay images"
     OUTPUTS ${_waiting_art}
     DEPENDS "${_art_tools}/waiting_overlay_art.py"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/waiting_overlay_art.py" --out "${_widget_art_dir}")
@@ -108,7 +72,7 @@ if(NOT _roboto)
     message(FATAL_ERROR "Roboto-Regular.ttf not found: install the fonts-roboto-unhinted package")
 endif()
 set(_window_size_font "${_widget_art_dir}/WindowSizeFont_Roboto.ttf")
-_drellow_make_widget_files(WHAT "the window-size selector font"
+drellow_make_generated_files(WHAT "the window-size selector font"
     OUTPUTS "${_window_size_font}"
     DEPENDS "${_roboto}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${_roboto}" "${_window_size_font}")
@@ -116,7 +80,7 @@ _drellow_make_widget_files(WHAT "the window-size selector font"
 # The user manual, typeset from its groff source.
 set(_manual_source "${CMAKE_CURRENT_SOURCE_DIR}/manual/Manual.ms")
 set(_manual_pdf "${_widget_art_dir}/Manual.pdf")
-_drellow_make_widget_files(WHAT "the manual"
+drellow_make_generated_files(WHAT "the manual"
     OUTPUTS "${_manual_pdf}"
     DEPENDS "${_manual_source}" "${CMAKE_CURRENT_SOURCE_DIR}/manual/typeset.cmake"
     COMMAND "${CMAKE_COMMAND}" -DGROFF=${DRELLOW_GROFF} -DSOURCE=${_manual_source}
