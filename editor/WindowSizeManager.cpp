@@ -3,6 +3,8 @@
 #include "editor/PluginWindowHandler.h"
 #include "editor/WindowSettingsText.h"
 
+#include <limits>
+
 namespace ZibAudio
 {
 
@@ -18,7 +20,9 @@ namespace
         if (defaultSize <= 0)
             return 100;
 
-        return (int) (size / defaultSize * 100.0 + 0.5);
+        // Limited before the conversion: a double beyond the int range has no int value.
+        const auto percent = size / defaultSize * 100.0 + 0.5;
+        return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), percent);
     }
 
     int leadingPercent (const juce::String& text)
@@ -76,8 +80,14 @@ int WindowSizeManager::currentEditorPercent() const
 int WindowSizeManager::storedPercent() const
 {
     if (PluginWindowHandler::isWritable (handler->positionFile))
-        return percentOf ((double) WindowSettingsText::storedWidth (handler->positionFile.loadFileAsString()),
-                          handler->defaultWidth);
+    {
+        // The file may hold any number; the editor was restored within the handler's limits,
+        // so the stored width is limited the same way and the box shows the size it really has.
+        const auto width = (double) WindowSettingsText::storedWidth (handler->positionFile.loadFileAsString());
+        const auto lowest = juce::jmin (handler->getMinimumWidth(), handler->getMaximumWidth());
+        const auto highest = juce::jmax (handler->getMinimumWidth(), handler->getMaximumWidth());
+        return percentOf (juce::jlimit (lowest, highest, width), handler->defaultWidth);
+    }
 
     const auto fixedSizeFile = handler->getFixedSizeFile();
 

@@ -136,6 +136,7 @@ TEST_F (WindowHandler, RestoreTable)
         { "short list", "10 20 300", nullptr, 400, 160 },
         { "no numbers", "abc", nullptr, 400, 160 },
         { "too large", "0 0 9000 9000", nullptr, 4000, 1600 },
+        { "beyond every int", "0 0 99999999999 1", nullptr, 4000, 160 },
         { "semicolons and tabs", "1;2\t1200 500", nullptr, 1200, 500 },
         { "fixed 150", "120 80 1200 500", "150", 1500, 600 },
         { "fixed 30", "120 80 1200 500", "30", 400, 160 },

@@ -87,6 +87,28 @@ TEST (WindowSizeManager, OpensDynamicWithAWritableSettingsFile)
     EXPECT_FALSE (f.fixedFile().exists());
 }
 
+// In Dynamic mode the box shows the stored width as a percentage of the default, limited to the
+// sizes the handler restores (40 % to 400 %), whatever number the file holds.
+TEST (WindowSizeManager, OpensDynamicShowingTheStoredWidthWithinTheLimits)
+{
+    struct Row { const char* position; const char* text; };
+    const Row rows[] = {
+        { "0 0 1996 1", "200%" },
+        { "0 0 99999999999 1", "400%" },
+        { "0 0 99999999999999999999999 1", "400%" },
+        { "0 0 -99999999999 1", "40%" },
+        { "0 0 1 1", "40%" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.position);
+        Fixture f (row.position);
+        EXPECT_TRUE (f.panel->dynamicButton.getToggleState());
+        EXPECT_EQ (f.panel->sizeBox.getText(), row.text);
+    }
+}
+
 TEST (WindowSizeManager, OpensFixedWithALockedFileAndAStoredPercentage)
 {
     Fixture f ("120 80 1250 500", true, "150");
