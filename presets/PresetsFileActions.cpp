@@ -33,8 +33,10 @@ namespace ZibPresetMenu
 
     void Presets::keepValuesOfUnlistedParameters (juce::ValueTree& tree) const
     {
-        // The parameter tree sets a parameter that has no entry in a new state to its default.
-        // A preset leaves such parameters as they are, so it gets an entry holding the current value.
+        // A preset leaves the parameters it does not list as they are. The parameter tree would
+        // keep their values too, but would give each an entry holding only its id; a later save
+        // writes that entry as it stands, and loading it again sets the parameter to its default.
+        // So each gets an entry holding its current value, which a later save writes out.
         auto params = tree.hasType (StateIds::PARAMS) ? tree
                     : tree.hasType (StateIds::ZibbyParamTree) ? tree.getChildWithName (StateIds::PARAMS)
                     : juce::ValueTree();

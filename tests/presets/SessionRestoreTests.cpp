@@ -199,3 +199,47 @@ TEST_F (SessionRestore, RestoreOnAnotherThreadLeavesComponentsToTheMessageThread
     pumpMessages (50);
     EXPECT_EQ (restored.presets->undoButton.isEnabled(), restored.genWrapper->undoManager.canUndo());
 }
+
+// "Drellow Classic" lists neither Feedback nor Spread: values set around loading it must survive a
+// save and a reload, through a preset file and through a host session, into a fresh instance.
+TEST_F (SessionRestore, ValuesAFactoryPresetLeavesOutSurviveSaveAndReload)
+{
+    struct Case { const char* what; bool setBeforeLoading; };
+
+    for (auto c : { Case { "set after loading the preset", false }, Case { "set before loading the preset", true } })
+    {
+        SCOPED_TRACE (c.what);
+        DrellowAudioProcessor edited;
+        FakeDialogs dialogs { *edited.presets };
+        const auto setValues = [&] { setParameterValue (edited, "feedback", 33.0f); setParameterValue (edited, "spread", 44.0f); };
+
+        if (c.setBeforeLoading)
+            setValues();
+        edited.presets->loadCurrentStateFromPreset (factory ("Drellow Magic/Drellow Classic"), true);
+        if (! c.setBeforeLoading)
+            setValues();
+        const auto session = stateOf (edited);
+
+        const auto saved = root.presetsFolder().getChildFile (juce::String ("Classic ") + (c.setBeforeLoading ? "before" : "after")
+                                                              + ".drellowpreset");
+        dialogs.answers.add (saved);
+        edited.presets->saveCurrentStateAsPreset();
+        ASSERT_TRUE (pumpUntil ([&] { return edited.presets->currentPreset == saved; }));
+
+        DrellowAudioProcessor fromFile;
+        fromFile.presets->loadCurrentStateFromPreset (saved, true);
+        EXPECT_FLOAT_EQ (parameterValue (fromFile, "feedback"), 33.0f);
+        EXPECT_FLOAT_EQ (parameterValue (fromFile, "spread"), 44.0f);
+
+        DrellowAudioProcessor fromSession;
+        restore (fromSession, session);
+        EXPECT_FLOAT_EQ (parameterValue (fromSession, "feedback"), 33.0f);
+        EXPECT_FLOAT_EQ (parameterValue (fromSession, "spread"), 44.0f);
+
+        // A second round from the restored session: its state and its saved preset keep them.
+        DrellowAudioProcessor again;
+        restore (again, stateOf (fromSession));
+        EXPECT_FLOAT_EQ (parameterValue (again, "feedback"), 33.0f);
+        EXPECT_FLOAT_EQ (parameterValue (again, "spread"), 44.0f);
+    }
+}
