@@ -105,10 +105,10 @@ void ZibAudioProcessor::applyParamsTree (juce::ValueTree params)
             child.removeProperty (StateIds::value, nullptr);
     }
 
-    // A parameter the tree does not mention keeps its value. The parameter tree would keep it
-    // too, but would add a child holding only the id; the next saved state would carry that
-    // child without a value, and restoring it would set the parameter to its default. So the
-    // child is added here with the current value, and every later save writes that value.
+    // A parameter the tree does not mention keeps its value. Given a state without a child for
+    // a parameter, the parameter tree adds one holding only the id and sets the parameter to its
+    // default, as it does for an id-only child in a stored state. So the child is added here
+    // with the current value, and every later save writes that value.
     for (auto* p : getParameters())
     {
         auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);

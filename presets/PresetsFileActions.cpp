@@ -33,10 +33,10 @@ namespace ZibPresetMenu
 
     void Presets::keepValuesOfUnlistedParameters (juce::ValueTree& tree) const
     {
-        // A preset leaves the parameters it does not list as they are. The parameter tree would
-        // keep their values too, but would give each an entry holding only its id; a later save
-        // writes that entry as it stands, and loading it again sets the parameter to its default.
-        // So each gets an entry holding its current value, which a later save writes out.
+        // A preset leaves the parameters it does not list as they are. Given a state without an
+        // entry for a parameter, the parameter tree adds one holding only the id and sets the
+        // parameter to its default, as it does for an id-only entry that a file or session holds.
+        // So each gets an entry holding its current value, and later saves write that value out.
         auto params = tree.hasType (StateIds::PARAMS) ? tree
                     : tree.hasType (StateIds::ZibbyParamTree) ? tree.getChildWithName (StateIds::PARAMS)
                     : juce::ValueTree();
