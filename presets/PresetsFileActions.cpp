@@ -91,12 +91,16 @@ namespace ZibPresetMenu
 
         updateUndoRedoButtons();
 
+        // The editor empties this callback under hookLock when it goes: a copy is taken under the
+        // lock and called outside it, so that a callback taking a lock of its own, which another
+        // thread may hold while it waits for hookLock, cannot deadlock with that thread.
+        std::function<void()> presetLoaded;
         {
-            // The editor empties this callback under the same lock when it goes.
             const juce::ScopedLock lock (processor.hookLock);
-            if (processor.onPresetLoaded)
-                processor.onPresetLoaded();
+            presetLoaded = processor.onPresetLoaded;
         }
+        if (presetLoaded)
+            presetLoaded();
 
         if (internalsTree.isValid())
             internalsTree.addListener (this);

@@ -243,3 +243,27 @@ TEST_F (SessionRestore, ValuesAFactoryPresetLeavesOutSurviveSaveAndReload)
         EXPECT_FLOAT_EQ (parameterValue (again, "spread"), 44.0f);
     }
 }
+
+// The editor empties the callback under hookLock, possibly while holding a lock of its own that
+// the callback takes too: the loader calls it with hookLock free, so that neither waits for the other.
+TEST_F (SessionRestore, PresetLoadedCallbackRunsWithTheHookLockFree)
+{
+    DrellowAudioProcessor processor;
+    int calls = 0;
+    bool freeForOtherThreads = false;
+    processor.onPresetLoaded = [&]
+    {
+        ++calls;
+        std::thread other ([&]
+        {
+            freeForOtherThreads = processor.hookLock.tryEnter();
+            if (freeForOtherThreads)
+                processor.hookLock.exit();
+        });
+        other.join();
+    };
+
+    processor.presets->loadCurrentStateFromPreset (factory ("Initialize"), true);
+    EXPECT_EQ (calls, 1);
+    EXPECT_TRUE (freeForOtherThreads);
+}
