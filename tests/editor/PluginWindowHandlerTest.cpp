@@ -1,5 +1,8 @@
 #include "editor/PluginWindowHandler.h"
 
+#include "editor/TemporaryHome.h"
+#include "editor/ZibAudioProcessorEditor.h"
+
 #include "engine/DrellowAudioProcessor.h"
 #include "support/MessageLoop.h"
 
@@ -229,6 +232,41 @@ TEST_F (WindowHandler, ManyResizesGiveOneWrite)
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1090 436");
+}
+
+// The same burst through the editor that the processor makes, whose own resize code drives the handler.
+TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSize)
+{
+    TemporaryHome home;
+    DrellowAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    auto* editor = dynamic_cast<ZibAudioProcessorEditor*> (created.get());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler != nullptr
+                                                                && editor->windowHandler->isThreadRunning(); }, 2000));
+    const auto file = editor->windowHandler->positionFile;
+    TestSupport::runMessageLoopFor (100);
+    WriteCounter writes (file);
+
+    auto last = juce::Time::getMillisecondCounter();
+    juce::uint32 longestGap = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        editor->setSize (600 + 10 * i, 600 + 10 * i);
+        const auto now = juce::Time::getMillisecondCounter();
+        longestGap = juce::jmax (longestGap, now - last);
+        last = now;
+        TestSupport::runMessageLoopFor (100);
+    }
+    if (longestGap >= 450)
+        GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
+    EXPECT_EQ (writes.count(), 0);
+
+    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 2000);
+    TestSupport::runMessageLoopFor (200);
+    EXPECT_EQ (writes.count(), 1);
+    EXPECT_TRUE (file.loadFileAsString().endsWith (" 690 690")) << file.loadFileAsString();
+    created.reset();
 }
 
 TEST_F (WindowHandler, ClosingSoonAfterAResizeStillSaves)

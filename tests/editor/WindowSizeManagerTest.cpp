@@ -105,7 +105,7 @@ TEST (WindowSizeManager, OpensDynamicShowingTheStoredWidthWithinTheLimits)
         SCOPED_TRACE (row.position);
         Fixture f (row.position);
         EXPECT_TRUE (f.panel->dynamicButton.getToggleState());
-        EXPECT_EQ (f.panel->sizeBox.getText(), row.text);
+        EXPECT_EQ (f.panel->sizeBox.getText(), juce::String (row.text));
     }
 }
 
@@ -151,7 +151,7 @@ TEST (WindowSizeManager, FixedSizeTable)
         Fixture f ("0 0 1000 400", true, "100");
         row.input (f);
 
-        EXPECT_EQ (f.panel->sizeBox.getText(), row.text);
+        EXPECT_EQ (f.panel->sizeBox.getText(), juce::String (row.text));
         EXPECT_EQ (f.editor.getWidth(), row.width);
         EXPECT_EQ (f.editor.getHeight(), row.height);
         EXPECT_EQ (f.fixedFile().loadFileAsString(), row.text.upToFirstOccurrenceOf ("%", false, false));

@@ -56,7 +56,8 @@ namespace
 
 TEST_F (LongBlock, IsProcessedLikeTheSameSamplesInPreparedBlocks)
 {
-    constexpr int length = 4096, prepared = 64;
+    // Not a multiple of the prepared size: the last piece is a short one.
+    constexpr int length = 4096 + 37, prepared = 64;
 
     juce::AudioBuffer<float> whole (2, length);
     juce::Random random (99);
@@ -72,7 +73,7 @@ TEST_F (LongBlock, IsProcessedLikeTheSameSamplesInPreparedBlocks)
     auto other = makeProcessor();
     for (int start = 0; start < length; start += prepared)
     {
-        juce::AudioBuffer<float> piece (inPieces.getArrayOfWritePointers(), 2, start, prepared);
+        juce::AudioBuffer<float> piece (inPieces.getArrayOfWritePointers(), 2, start, juce::jmin (prepared, length - start));
         other->processBlock (piece, midi);
     }
 
@@ -83,6 +84,6 @@ TEST_F (LongBlock, IsProcessedLikeTheSameSamplesInPreparedBlocks)
             ASSERT_EQ (whole.getSample (c, i), inPieces.getSample (c, i)) << "channel " << c << " sample " << i;
         }
 
-    // The visualiser got the block too: its capture never holds more than the prepared size.
-    EXPECT_EQ (one->currentBlockLength, prepared);
+    // The visualiser got the block too, piece by piece: the last piece it captured was the short one.
+    EXPECT_EQ (one->currentBlockLength, length % prepared);
 }

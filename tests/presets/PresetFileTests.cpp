@@ -101,6 +101,14 @@ TEST_F (PresetFiles, FactoryEntriesFollowTheLoadRules)
     EXPECT_FLOAT_EQ (parameterValue (processor, "tape2gain"), -2.5f);
     EXPECT_FLOAT_EQ (parameterValue (processor, "tape2reverse"), 1.0f);
 
+    // The parameters that the file did not list are written back like every other entry, id first.
+    const auto classic = root.presetsFolder().getChildFile ("Classic.drellowpreset");
+    dialogs.answers.add (classic);
+    presets.saveCurrentStateAsPreset();
+    ASSERT_TRUE (pumpUntil ([&] { return presets.currentPreset == classic; }));
+    EXPECT_TRUE (classic.loadFileAsString().contains ("<PARAM id=\"feedback\" value=\"33.0\"/>"));
+    EXPECT_TRUE (classic.loadFileAsString().contains ("<PARAM id=\"spread\" value=\"44.0\"/>"));
+
     // "In the Clouds": the old ids change nothing, "feedback" and "spread" do, the gains without
     // a value go to their defaults.
     presets.loadCurrentStateFromPreset (factory ("Feedback Loops/In the Clouds"), true);

@@ -71,6 +71,7 @@ TEST_F (PresetNavigation, SteppingTable)
         { "one entry, none", 1, -1, 0, 0 },
         { "middle", 4, 2, 3, 1 },
         { "first", 4, 0, 1, 3 },
+        { "second", 4, 1, 2, 0 },
         { "last", 4, 3, 0, 2 },
         { "none", 3, -1, 1, 2 },
         { "outside the list", 3, -2, 1, 2 },
