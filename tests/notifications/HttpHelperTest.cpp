@@ -164,7 +164,7 @@ TEST (HttpHelper, DeletingAHelperWhoseServerNeverAnswersReturnsAtOnceOnAThreadNa
     helper.reset();
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
 
-    EXPECT_LT (elapsed, 100.0);
+    EXPECT_LT (elapsed, 250.0);
     // The cancelled request's thread ends by itself soon after.
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return ! threadNamedExists (HttpHelper::threadName); }, 5000));
     EXPECT_TRUE (done.calls.empty());

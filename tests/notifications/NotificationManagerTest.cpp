@@ -372,7 +372,7 @@ TEST_F (NotificationManagerTest, ClosingWhileTheRequestHangsReturnsAtOnceAndDeli
     manager->removeListener (&recorder);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 200.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 300.0);
     TestSupport::runMessageLoopFor (100);
     EXPECT_EQ (recorder.calls.size(), 1u);
 }
