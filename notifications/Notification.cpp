@@ -1,0 +1,157 @@
+#include "notifications/Notification.h"
+
+#include <cstring>
+
+namespace ZibAudio::PluginNotifications
+{
+
+Notification::Notification (const juce::var& source) : json (source)
+{
+    refreshProperties();
+}
+
+Notification::Notification (const Notification& other) : json (other.json)
+{
+    refreshProperties();
+}
+
+Notification& Notification::operator= (const Notification& other)
+{
+    if (this != &other)
+    {
+        json = other.json;
+        refreshProperties();
+    }
+
+    return *this;
+}
+
+void Notification::refreshProperties()
+{
+    properties.clear();
+    properties.minimiseStorageOverheads();
+
+    if (auto* object = json.getDynamicObject())
+        for (auto& property : object->getProperties())
+            properties.set (property.name.toString(), property.value.toString());
+}
+
+juce::MemoryBlock serialiseNotification (const Notification& notification)
+{
+    const auto text = juce::JSON::toString (notification.json);
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+bool sameJson (const juce::var& a, const juce::var& b)
+{
+    if (a.isString() || b.isString())
+        return a.isString() && b.isString() && a.toString() == b.toString();
+
+    if (a.isBool() || b.isBool())
+        return a.isBool() && b.isBool() && (bool) a == (bool) b;
+
+    if (a.isInt() || a.isInt64() || b.isInt() || b.isInt64())
+        return (a.isInt() || a.isInt64()) && (b.isInt() || b.isInt64()) && (juce::int64) a == (juce::int64) b;
+
+    if (a.isDouble() || b.isDouble())
+    {
+        const double x = a, y = b;
+        return a.isDouble() && b.isDouble() && std::memcmp (&x, &y, sizeof (double)) == 0;
+    }
+
+    if (auto* first = a.getArray())
+    {
+        auto* second = b.getArray();
+
+        if (second == nullptr || first->size() != second->size())
+            return false;
+
+        for (int i = 0; i < first->size(); ++i)
+            if (! sameJson (first->getReference (i), second->getReference (i)))
+                return false;
+
+        return true;
+    }
+
+    if (auto* first = a.getDynamicObject())
+    {
+        auto* second = b.getDynamicObject();
+
+        if (second == nullptr)
+            return false;
+
+        if (first == second)
+            return true;
+
+        auto& p = first->getProperties();
+        auto& q = second->getProperties();
+
+        if (p.size() != q.size())
+            return false;
+
+        for (int i = 0; i < p.size(); ++i)
+            if (p.getName (i) != q.getName (i) || ! sameJson (p.getValueAt (i), q.getValueAt (i)))
+                return false;
+
+        return true;
+    }
+
+    if (b.isArray() || b.getDynamicObject() != nullptr)
+        return false;
+
+    // void, undefined, methods and binary data: what serialises alike
+    return juce::JSON::toString (a) == juce::JSON::toString (b);
+}
+
+bool jsonNestingWithin (const juce::String& text, int maxDepth)
+{
+    // Strings are skipped as the framework's parser reads them: quoted by " or ', a backslash
+    // taking the next character with it.
+    int depth = 0;
+    juce::juce_wchar quote = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (quote != 0)
+        {
+            if (c == '\\')
+            {
+                if (p.isEmpty())
+                    break;
+
+                ++p;
+            }
+            else if (c == quote)
+            {
+                quote = 0;
+            }
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+        {
+            depth = juce::jmax (0, depth - 1);
+        }
+    }
+
+    return true;
+}
+
+juce::var parseJsonBounded (const juce::String& text)
+{
+    if (! jsonNestingWithin (text))
+        return {};
+
+    return juce::JSON::parse (text);
+}
+
+} // namespace ZibAudio::PluginNotifications
