@@ -108,8 +108,15 @@ namespace ZibAudio::Oscilloscope
                 wasPlaying = false;
             }
 
+            // A tempo that is not a positive number (or a rate of 0) would run the sweep
+            // backwards or to infinity: the last good one stays.
             if (position->getTimeSignature().hasValue() && position->getBpm().hasValue())
-                beatsPerSample = (float) (*position->getBpm() / 60.0) / sweepSampleRate.load();
+            {
+                const float perSample = (float) (*position->getBpm() / 60.0) / sweepSampleRate.load();
+
+                if (std::isfinite (perSample) && perSample > 0.0f)
+                    beatsPerSample = perSample;
+            }
         }
 
         phaseIncrement = beatsPerSample / getBeatsPerSweep();
