@@ -12,6 +12,29 @@ namespace ZibAudio::Oscilloscope
         // Share of the height above the second band when the rows are split.
         constexpr double splitRatio = 0.53;
 
+        // The smallest rectangle holding every pixel of an image that is not fully transparent
+        // (a gloss layer leaves most of its area clear; drawing only the rest saves the blend).
+        juce::Rectangle<int> visibleBounds (const juce::Image& image)
+        {
+            if (! image.hasAlphaChannel())
+                return image.getBounds();
+
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                    {
+                        left = juce::jmin (left, x);
+                        right = juce::jmax (right, x);
+                        top = juce::jmin (top, y);
+                        bottom = juce::jmax (bottom, y);
+                    }
+
+            return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+        }
+
         // The image's rectangle when fitted uniformly and centred in bounds.
         juce::Rectangle<float> fittedArea (const juce::Image& image, juce::Rectangle<float> bounds)
         {
@@ -33,12 +56,17 @@ namespace ZibAudio::Oscilloscope
         if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
             || ! image.isValid())
         {
-            image = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto visible = visibleBounds (scaled);
+            image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
+            cropOrigin = visible.getPosition();
             source = art;
         }
 
         area = target;
-        g.drawImageAt (image, area.getX(), area.getY());
+
+        if (image.isValid())
+            g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
     }
 
     void Display::FpsLimiter::onMeasured (double callsPerSecond)

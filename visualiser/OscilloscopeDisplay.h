@@ -96,9 +96,10 @@ namespace ZibAudio::Oscilloscope
         {
             void draw (juce::Graphics& g, const juce::Image& source, juce::Rectangle<float> bounds);
 
-            juce::Image image;
+            juce::Image image;             // the scaled art, cropped to its visible pixels
             juce::Image source;
-            juce::Rectangle<int> area;
+            juce::Rectangle<int> area;     // where the whole scaled art goes
+            juce::Point<int> cropOrigin;   // where the cropped part starts within it
         };
 
         // Everything below the render image (black, the parent's snapshot, the background),

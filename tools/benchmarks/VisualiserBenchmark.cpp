@@ -94,7 +94,8 @@ namespace
 
         double now = 1000.0;
         display->frameClock.now = [&now] { return now; };
-        juce::Image screen (juce::Image::ARGB, display->getWidth(), display->getHeight(), true);
+        // An opaque editor's window on Linux is drawn through an RGB back buffer.
+        juce::Image screen (juce::Image::RGB, display->getWidth(), display->getHeight(), true);
 
         product.play (4096);
         display->onVBlank();
@@ -197,8 +198,53 @@ namespace
                                                    * (sizeof (juce::Optional<juce::AudioPlayHead::PositionInfo>) + sizeof (bool))
                                                    / (1024.0 * 1024.0);
     }
+
+    // For comparison: what preparing the ring cost with one full position record per ring
+    // index (the former slot layout), sized and cleared on every activation, twice per instance.
+    void BM_FullPositionSlotsPrepareTwice (benchmark::State& bench)
+    {
+        struct FullSlot
+        {
+            juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+            bool syncMarker = false;
+        };
+
+        const int capacity = ZibAudio::Oscilloscope::ChannelInfo::capacityForSampleRate (sampleRate);
+        for (auto _ : bench)
+        {
+            juce::Array<FullSlot> slots;
+            juce::OwnedArray<juce::Array<float>> lanes;
+            for (int activation = 0; activation < 2; ++activation)
+            {
+                slots.resize (capacity);
+                for (auto& slot : slots)
+                    slot = FullSlot();
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    auto* samples = activation == 0 ? lanes.add (new juce::Array<float>()) : lanes[lane];
+                    samples->resize (capacity);
+                    juce::FloatVectorOperations::clear (samples->getRawDataPointer(), capacity);
+                }
+            }
+            benchmark::DoNotOptimize (slots.getRawDataPointer());
+        }
+    }
+
+    // The same two activations now, with no display attached (the editor closed).
+    void BM_CapturePrepareTwiceClosed (benchmark::State& bench)
+    {
+        for (auto _ : bench)
+        {
+            ZibAudio::Oscilloscope::Processor capture;
+            capture.prepare (sampleRate, 512);
+            capture.prepare (sampleRate, 512);
+            benchmark::DoNotOptimize (capture.channelInfo.fifo.get());
+        }
+    }
 }
 
+BENCHMARK (BM_FullPositionSlotsPrepareTwice)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CapturePrepareTwiceClosed)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DisplayRefresh)->Arg (1)->Arg (2)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CapturePush512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProductBlock512)->Arg (0)->Arg (1)->ArgName ("display")->Unit (benchmark::kMicrosecond);
