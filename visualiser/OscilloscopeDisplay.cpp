@@ -1,0 +1,368 @@
+#include "OscilloscopeDisplay.h"
+
+#include "OscilloscopeSweep.h"
+
+namespace ZibAudio::Oscilloscope
+{
+    namespace
+    {
+        // Images narrower than this are taken as missing.
+        constexpr int minImageWidth = 3;
+
+        // Share of the height above the second band when the rows are split.
+        constexpr double splitRatio = 0.53;
+
+        // The smallest rectangle holding every pixel of an image that is not fully transparent
+        // (a gloss layer leaves most of its area clear; drawing only the rest saves the blend).
+        juce::Rectangle<int> visibleBounds (const juce::Image& image)
+        {
+            if (! image.hasAlphaChannel())
+                return image.getBounds();
+
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                    {
+                        left = juce::jmin (left, x);
+                        right = juce::jmax (right, x);
+                        top = juce::jmin (top, y);
+                        bottom = juce::jmax (bottom, y);
+                    }
+
+            return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+        }
+
+        // The image's rectangle when fitted uniformly and centred in bounds.
+        juce::Rectangle<float> fittedArea (const juce::Image& image, juce::Rectangle<float> bounds)
+        {
+            const float scale = juce::jmin (bounds.getWidth() / (float) image.getWidth(),
+                                            bounds.getHeight() / (float) image.getHeight());
+            const float w = (float) image.getWidth() * scale, h = (float) image.getHeight() * scale;
+            return { bounds.getX() + (bounds.getWidth() - w) / 2.0f, bounds.getY() + (bounds.getHeight() - h) / 2.0f, w, h };
+        }
+    }
+
+    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
+    {
+        const auto target = fittedArea (art, bounds).getSmallestIntegerContainer();
+
+        if (target.isEmpty())
+            return;
+
+        // Scaled again only when the art or the size changes.
+        if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
+            || ! image.isValid())
+        {
+            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto visible = visibleBounds (scaled);
+            image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
+            cropOrigin = visible.getPosition();
+            source = art;
+        }
+
+        area = target;
+
+        if (image.isValid())
+            g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
+    }
+
+    void Display::FpsLimiter::onMeasured (double callsPerSecond)
+    {
+        if (targetFps > 0 && callsPerSecond > 0.0)
+            ratio.store ((double) targetFps / callsPerSecond);
+    }
+
+    //==============================================================================
+    Display::Display (Processor& owner)
+        : vblank (this, [this] { onVBlank(); }),
+          processor (owner),
+          channelInfo (owner.channelInfo)
+    {
+        setAbsWaveform (absButton.getToggleState());
+        absButton.onClick = [this] { setAbsWaveform (absButton.getToggleState()); };
+        resetButton.onClick = [this] { clearAndReset(); };
+
+        channelInfo.attachDisplay (*this);
+        setOpaque (true);
+        fillBoxes();
+    }
+
+    Display::~Display()
+    {
+        channelInfo.detachDisplay();
+    }
+
+    void Display::fillBoxes()
+    {
+        for (int i = 0; i < numSweepNoteValues; ++i)
+            noteBox.addItem (juce::String (sweepNoteValues[i].numerator) + "/"
+                                 + juce::String (sweepNoteValues[i].denominator) + " note", i + 1);
+
+        noteBox.setSelectedId (2, juce::sendNotificationAsync);
+        noteBox.onChange = [this]
+        {
+            clearAndReset();
+            noteIndex.store (noteBox.getSelectedItemIndex());
+        };
+
+        modeBox.addItemList (modeNames, 1);
+        modeBox.setSelectedItemIndex (0, juce::sendNotificationAsync);
+        modeBox.onChange = [this] { modeChanged(); };
+
+        initNumberComboBox (rowsBox, channelInfo.rows, [this] (int r) { layoutChanged (r, channelInfo.columns); });
+        initNumberComboBox (columnsBox, channelInfo.columns, [this] (int c) { layoutChanged (channelInfo.rows, c); });
+    }
+
+    void Display::initNumberComboBox (juce::ComboBox& box, int value, std::function<void (int)> onChange)
+    {
+        for (int i = 1; i <= 9; ++i)
+            box.addItem (juce::String (i), i);
+
+        box.setSelectedId (value, juce::sendNotification);
+
+        juce::Component::SafePointer<juce::ComboBox> safeBox (&box);
+        box.onChange = [safeBox, onChange = std::move (onChange)]
+        {
+            if (safeBox != nullptr && onChange != nullptr)
+                onChange (safeBox->getSelectedId());
+        };
+    }
+
+    void Display::clearAndReset()
+    {
+        channelInfo.clearImage();
+        channelInfo.resetLanes();
+    }
+
+    void Display::modeChanged()
+    {
+        const int i = modeBox.getSelectedItemIndex();
+
+        if (i < 0)
+        {
+            clearAndReset();
+            return;
+        }
+
+        if (i > 2 || i == channelInfo.mode.load())
+            return;
+
+        clearAndReset();
+        channelInfo.wrapMode.store (i == 1 ? 1 : 0);
+        channelInfo.mode.store (i);
+        modeBox.setSelectedItemIndex (i, juce::dontSendNotification);
+    }
+
+    void Display::layoutChanged (int newRows, int newColumns)
+    {
+        channelInfo.setLayout (newRows, newColumns);
+        resized();
+        clearAndReset();
+
+        if (processor.onLayoutChanged != nullptr)
+            processor.onLayoutChanged();
+    }
+
+    void Display::setAbsWaveform (bool on)
+    {
+        for (auto* lane : channelInfo.lanes)
+            lane->absMode.store (on);
+
+        clearAndReset();
+    }
+
+    void Display::updateAspectRatio()
+    {
+        const double ratio = (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
+                                 ? (double) backgroundImage.getWidth() / (double) backgroundImage.getHeight()
+                                 : 0.0;
+        constrainer.setFixedAspectRatio (juce::jmax (0.0, ratio));
+    }
+
+    //==============================================================================
+    void Display::onVBlank()
+    {
+        if (refreshLimiter.targetFps > 0)
+        {
+            refreshLimiter.count();
+            const double ratio = refreshLimiter.ratio.load();
+
+            if (ratio > 0.0 && ratio < 1.0)
+            {
+                refreshLimiter.accumulator += ratio;
+
+                if (refreshLimiter.accumulator < 1.0)
+                    return;
+
+                refreshLimiter.accumulator -= 1.0;
+            }
+        }
+
+        channelInfo.renderStep (frameClock);
+        repaint();
+    }
+
+    juce::Rectangle<float> Display::getRenderFrame (juce::Rectangle<float> bounds, const juce::BorderSize<float>& insets,
+                                                    juce::Point<float> offset) noexcept
+    {
+        const float w = bounds.getWidth(), h = bounds.getHeight();
+        return { bounds.getX() + insets.getLeft() * w + offset.x * w,
+                 bounds.getY() + insets.getTop() * w + offset.y * h,
+                 w - (insets.getLeft() + insets.getRight()) * w,
+                 h - (insets.getTop() + insets.getBottom()) * w };
+    }
+
+    juce::Rectangle<int> Display::getLaneArea (juce::Rectangle<int> area, int laneIndex, int columns, bool split) noexcept
+    {
+        if (! split)
+            return area;
+
+        const int h = area.getHeight();
+        const int cut = (int) (splitRatio * (double) h);
+        const int row = columns > 0 ? laneIndex / columns : 0;
+
+        if (row == 0)
+            return area.withHeight (juce::jmax (0, h - cut));
+
+        const int top = juce::jmin (cut, h);
+        return { area.getX(), area.getY() + top, area.getWidth(), h - top };
+    }
+
+    void Display::paint (juce::Graphics& g)
+    {
+        paintCounter.count();
+        const auto bounds = getLocalBounds().toFloat();
+
+        g.drawImageAt (getUnderlay(), 0, 0);
+
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            const juce::ScopedLock imageScope (channelInfo.imageLock);
+            const auto frame = getRenderFrame (bounds, renderInsets, renderOffset);
+            const auto& image = channelInfo.image;
+            const auto target = frame.toNearestInt();
+
+            if (image.isValid() && target.getWidth() > 0 && target.getHeight() > 0)
+            {
+                const auto& scaled = getScaledRenderImage (target.withZeroOrigin());
+                const int tw = scaled.getWidth(), th = scaled.getHeight();
+
+                if (channelInfo.mode.load() == 0)
+                {
+                    // The image is written at the sweep position and wraps: its older part
+                    // (right of the write position) goes first, so the newest column lands at
+                    // the right edge of the frame.
+                    const int iw = image.getWidth();
+                    const float older = juce::jlimit (0.0f, 1.0f, channelInfo.displayPhase);
+                    const int k = juce::jlimit (0, iw, juce::roundToInt ((float) iw * older));
+                    const int split = juce::jlimit (0, tw, juce::roundToInt ((float) (iw - k) * (float) tw / (float) iw));
+
+                    if (split < tw)
+                        g.drawImageAt (scaled.getClippedImage ({ split, 0, tw - split, th }), target.getX(), target.getY());
+
+                    if (split > 0)
+                        g.drawImageAt (scaled.getClippedImage ({ 0, 0, split, th }), target.getX() + tw - split, target.getY());
+                }
+                else
+                {
+                    g.drawImageAt (scaled, target.getX(), target.getY());
+                }
+            }
+        }
+
+        if (foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth)
+            scaledForeground.draw (g, foregroundImage, bounds);
+    }
+
+    const juce::Image& Display::getUnderlay()
+    {
+        const auto area = getLocalBounds();
+
+        if (underlay.image.isValid() && underlay.area == area && underlay.snapshot == parentSnapshot
+            && underlay.background == backgroundImage)
+            return underlay.image;
+
+        underlay.area = area;
+        underlay.snapshot = parentSnapshot;
+        underlay.background = backgroundImage;
+        underlay.image = juce::Image (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), false);
+
+        juce::Graphics g (underlay.image);
+        const auto bounds = area.toFloat();
+        g.fillAll (juce::Colour (0xff000000));
+
+        if (parentSnapshot.isValid() && parentSnapshot.getWidth() > 2)
+            g.drawImage (parentSnapshot, bounds, juce::RectanglePlacement::stretchToFit);
+
+        if (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
+            scaledBackground.draw (g, backgroundImage, bounds);
+        else
+            g.drawRect (bounds, 1.0f);
+
+        return underlay.image;
+    }
+
+    const juce::Image& Display::getScaledRenderImage (juce::Rectangle<int> frameSize)
+    {
+        const auto& source = channelInfo.image;
+        auto& cache = frameCache.image;
+        juce::Rectangle<int> redraw;
+
+        if (! cache.isValid() || cache.getBounds() != frameSize || frameCache.generation != channelInfo.imageGeneration)
+        {
+            cache = juce::Image (juce::Image::ARGB, frameSize.getWidth(), frameSize.getHeight(), true);
+            frameCache.generation = channelInfo.imageGeneration;
+            redraw = cache.getBounds();
+        }
+        else if (! channelInfo.dirtyArea.isEmpty())
+        {
+            // Columns of the image map to columns of the frame; bilinear sampling reaches one
+            // source column further, hence the margin.
+            const float sx = (float) frameSize.getWidth() / (float) source.getWidth();
+            const auto dirty = channelInfo.dirtyArea;
+            const int from = (int) std::floor ((float) (dirty.getX() - 1) * sx) - 2;
+            const int to = (int) std::ceil ((float) dirty.getRight() * sx) + 2;
+            redraw = juce::Rectangle<int> (from, 0, to - from, frameSize.getHeight()).getIntersection (cache.getBounds());
+        }
+
+        channelInfo.dirtyArea = {};
+
+        if (! redraw.isEmpty())
+        {
+            cache.clear (redraw);
+            juce::Graphics g (cache);
+            g.reduceClipRegion (redraw);
+            g.drawImage (source, frameSize.toFloat(), juce::RectanglePlacement::stretchToFit);
+        }
+
+        return cache;
+    }
+
+    void Display::resized()
+    {
+        if (constrainer.getFixedAspectRatio() > 0.0)
+            constrainer.setBoundsForComponent (this, getBounds(), false, false, false, false);
+
+        {
+            const juce::ScopedLock layoutScope (channelInfo.layoutLock);
+            const juce::ScopedLock imageScope (channelInfo.imageLock);
+
+            renderArea = getLocalBounds();
+            const bool split = rowSplit.load() != 0.0f;
+            const int scale = juce::jmax (1, channelInfo.pixelScale);
+
+            for (int i = 0; i < channelInfo.lanes.size(); ++i)
+                channelInfo.lanes.getUnchecked (i)->imageRect = getLaneArea (renderArea, i, channelInfo.columns, split) * scale;
+        }
+
+        if (auto* parent = getParentComponent(); parent != nullptr && ! getBounds().isEmpty())
+        {
+            setVisible (false);
+            parentSnapshot = parent->createComponentSnapshot (getBounds(), true, 1.0f);
+            setVisible (true);
+        }
+    }
+}
