@@ -110,9 +110,11 @@ def reverse_icon(cx, cy, size, colour, width):
     head = "M%s %s L%s %s L%s %s Z" % (
         fmt(tip[0] - a * 0.25), fmt(tip[1] - a * 1.05), fmt(tip[0] - a * 1.05),
         fmt(tip[1] + a * 0.35), fmt(tip[0] + a * 0.55), fmt(tip[1] + a * 0.45))
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>\n'
+    # Mirrored, so that the arrow runs anticlockwise with its head at the upper left.
+    return ('<g transform="translate(%s 0) scale(-1 1)">\n'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>\n'
             '<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>\n'
-            % (arc, colour, fmt(width), head, colour, colour, fmt(width * 0.5)))
+            '</g>\n' % (fmt(2 * cx), arc, colour, fmt(width), head, colour, colour, fmt(width * 0.5)))
 
 
 def reverse_art(accent, tape_colour, on, state):
@@ -160,7 +162,7 @@ def freeze_art(on, state, view_w, view_h):
     if not on:
         colour = {"normal": ICON_OFF, "hover": ICON_OFF_HOVER, "click": "#a9b7c2"}[state]
     else:
-        colour = {"normal": FREEZE_LIT, "hover": "#ffffff", "click": "#c8e2f2"}[state]
+        colour = {"normal": FREEZE_LIT, "hover": "#ffffff", "click": "#9fc4dc"}[state]
     flake = snowflake(29.5, 29.5, 10.5, colour, 2.2)
     if on:
         icon = art.glow_strokes(flake, FREEZE_GLOW if state != "click" else "#6fb8e0", 2.2,
