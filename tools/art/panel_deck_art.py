@@ -138,7 +138,7 @@ CHEVRON_X = {"left": (100.0, 77.0, 54.0), "right": (214.0, 237.0, 260.0)}
 def chevron_dots(tip_x):
     pts = []
     for k in range(-2, 3):
-        pts.append((tip_x + abs(k) * 5.6, 20.0 + k * 7.9))
+        pts.append((tip_x + abs(k) * 5.2, 20.0 + k * 7.0))
     return pts
 
 
