@@ -84,7 +84,7 @@ def speed_key(face, side_colour, on, state, uid):
                (True, "normal"): (0, 0), (True, "hover"): (0.005, -0.01),
                (True, "click"): (-0.01, -0.01), (True, "disabled"): (0, 0)}
     dx, dy = offsets[(on, state)]
-    fw, fh = 124.0, 44.0
+    fw, fh = 127.0, 44.0
     cx, cy = w / 2 + dx * w, h / 2 + dy * w
     fx, fy = cx - fw / 2, cy - fh / 2
     skirt_bottom = min(h - 3.0, fy + fh + (10.0 if not on else 3.0))
@@ -93,7 +93,7 @@ def speed_key(face, side_colour, on, state, uid):
     body = "<defs>%s</defs>\n" % defs
     # Well the key sits in.
     body += '<path d="%s" fill="#0a0a0a" fill-opacity="0.85"/>\n' % art.rounded_rect(
-        2.0, 4.0, w - 4.0, h - 5.0, 12.0)
+        1.0, 4.0, w - 2.0, h - 5.0, 12.0)
     # Side of the key.
     body += '<path d="%s" fill="%s"/>\n' % (
         art.rounded_rect(fx, fy + 4.0, fw, skirt_bottom - fy - 4.0, 10.0), side_colour)
