@@ -58,3 +58,17 @@ TEST (EmbeddedArt, EveryArtTheLooksAskForIsEmbeddedAndReadable)
             EXPECT_NE (DrellowUI::ArtSource::embedded().drawable (name.c_str()), nullptr);
     }
 }
+
+// The embedded art is parsed once per process; every look gets a drawable of its own.
+TEST (EmbeddedArt, EveryRequestGetsItsOwnCopy)
+{
+    const auto& art = DrellowUI::ArtSource::embedded();
+    auto first = art.drawable ("Gain_BG_svg");
+    auto second = art.drawable ("Gain_BG_svg");
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (first.get(), second.get());
+    EXPECT_EQ (first->getDrawableBounds(), second->getDrawableBounds());
+    EXPECT_EQ (art.drawable ("No_Such_Art_svg"), nullptr);
+    EXPECT_EQ (art.drawable (nullptr), nullptr);
+}
