@@ -190,3 +190,23 @@ TEST (SpreadKnobLAF, ArtByStateAndIndicatorAngle)
                    enabled ? "Spread_Dot_Indicator_12_svg" : "");
     }
 }
+
+// Lit colour shows only where a bar and a dot meet: not between the dots, not in a dot beyond
+// the bar's reach.
+TEST (SpreadKnobLAF, BarsLightOnlyTheDots)
+{
+    FakeArt art;
+    art.svg ("Spread_Dots_Mask_svg", 356, 99,
+             "<circle cx=\"120\" cy=\"50\" r=\"6\"/><circle cx=\"40\" cy=\"50\" r=\"6\"/><circle cx=\"240\" cy=\"50\" r=\"6\"/>"
+             "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill-opacity=\"0\"/>"
+             "<rect x=\"355\" y=\"98\" width=\"1\" height=\"1\" fill-opacity=\"0\"/>");
+    SpreadKnobLAF look (art.source (true));
+    Spread spread;
+    const auto image = spread.paint (look, 50.0, 0.5f); // bars reach about 70 and 286
+
+    EXPECT_GT (image.getPixelAt (120, 50).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (240, 50).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (40, 50).getAlpha(), 0);   // a dot beyond the left bar
+    EXPECT_EQ (image.getPixelAt (100, 50).getAlpha(), 0);  // inside the bar, between dots
+    EXPECT_EQ (image.getPixelAt (120, 30).getAlpha(), 0);
+}
