@@ -1,7 +1,7 @@
 #include "DrellowAudioProcessorEditor.h"
 
 #include "PanelColours.h"
-#include "ProductArt.h"
+#include "PanelArtCache.h"
 
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
@@ -76,7 +76,7 @@ void DrellowAudioProcessorEditor::resized()
 
 std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()
 {
-    const auto art = DrellowUI::ProductArt::image ("Background_png");
+    const auto art = DrellowUI::PanelArtCache::image ("Background_png");
     // Without the art, the design grid has the same proportions.
     const bool valid = art.isValid() && art.getWidth() > 0 && art.getHeight() > 0;
     const auto width = (float) (valid ? art.getWidth() : DrellowUI::PanelGrid::designWidth);

@@ -1,71 +1,53 @@
-#include "ProductArt.h"
+#include "product_ui/ProductArt.h"
 
 #include <BinaryData.h>
 
-#include <map>
-#include <string>
+namespace DrellowUI
+{
 
-namespace DrellowUI::ProductArt
+ArtSource::ArtSource (Finder finderToUse) : finder (std::move (finderToUse)) {}
+
+const ArtSource& ArtSource::embedded()
 {
-namespace
-{
-    // Parsed art of this process, released when the framework shuts down.
-    class Cache : public juce::DeletedAtShutdown
+    static const ArtSource source ([] (const char* resourceName)
     {
-    public:
-        ~Cache() override { clearSingletonInstance(); }
+        EmbeddedResource resource;
+        resource.data = BinaryData::getNamedResource (resourceName, resource.size);
 
-        std::map<std::string, std::unique_ptr<juce::Drawable>> drawables;
-        std::map<std::string, juce::Image> images;
+        if (resource.data == nullptr)
+            resource.size = 0;
 
-        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (Cache)
-    };
+        return resource;
+    });
 
-    JUCE_IMPLEMENT_SINGLETON (Cache)
+    return source;
 }
 
-Bytes bytes (const char* resourceName)
+EmbeddedResource ArtSource::find (const char* resourceName) const
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (resourceName, size);
-    if (data == nullptr || size <= 0)
+    if (finder == nullptr || resourceName == nullptr)
         return {};
-    return { data, size };
+
+    auto resource = finder (resourceName);
+    return resource.exists() ? resource : EmbeddedResource {};
 }
 
-std::unique_ptr<juce::Drawable> drawable (const char* resourceName)
+std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) const
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    auto& parsed = Cache::getInstance()->drawables;
-    auto found = parsed.find (resourceName);
+    const auto resource = find (resourceName);
 
-    if (found == parsed.end())
-    {
-        const auto resource = bytes (resourceName);
-        std::unique_ptr<juce::Drawable> made;
-        if (resource.data != nullptr)
-            made = juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
-        found = parsed.emplace (resourceName, std::move (made)).first;
-    }
+    if (! resource.exists())
+        return {};
 
-    return found->second != nullptr ? found->second->createCopy() : nullptr;
+    return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
 }
 
-juce::Image image (const char* resourceName)
+juce::Path ArtSource::outline (const char* resourceName) const
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    auto& decoded = Cache::getInstance()->images;
-    auto found = decoded.find (resourceName);
+    if (auto parsed = drawable (resourceName))
+        return parsed->getOutlineAsPath();
 
-    if (found == decoded.end())
-    {
-        const auto resource = bytes (resourceName);
-        juce::Image made;
-        if (resource.data != nullptr)
-            made = juce::ImageCache::getFromMemory (resource.data, resource.size);
-        found = decoded.emplace (resourceName, made).first;
-    }
+    return {};
+}
 
-    return found->second;
-}
-}
+} // namespace DrellowUI

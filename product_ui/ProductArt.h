@@ -2,26 +2,47 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
-// The panel's embedded art, found by resource name ("Background_png", "Power_L_Off_Normal_svg").
-// Each piece is parsed or decoded once per process and kept until the framework shuts down:
-// later editors get copies of the parsed drawables and share the decoded images, so opening the
-// editor again parses nothing, and painting never parses. Message thread only.
-namespace DrellowUI::ProductArt
+namespace DrellowUI
 {
-    // The embedded bytes of a resource; nullptr and 0 when there is none of that name.
-    struct Bytes
-    {
-        const void* data = nullptr;
-        int size = 0;
-    };
 
-    Bytes bytes (const char* resourceName);
+// Bytes of one embedded resource; empty when there is no resource of that name.
+struct EmbeddedResource
+{
+    const void* data = nullptr;
+    int size = 0;
 
-    // A new copy of the parsed SVG; nullptr when the resource is missing or does not parse.
-    std::unique_ptr<juce::Drawable> drawable (const char* resourceName);
+    bool exists() const noexcept { return data != nullptr && size > 0; }
+};
 
-    // The decoded image; an invalid image when the resource is missing or does not decode.
-    juce::Image image (const char* resourceName);
-}
+// Where the panel's looks and widgets take their art from: the plug-in's embedded resources,
+// looked up by resource name ("Gain_BG_svg"), or any other finder (tests hand in their own).
+// Every look parses its art once, when it is built; nothing here is touched while painting,
+// except that PNG bytes found here are decoded through juce::ImageCache at paint time.
+// The bytes a finder returns must outlive every look built from them.
+class ArtSource
+{
+public:
+    using Finder = std::function<EmbeddedResource (const char* resourceName)>;
+
+    explicit ArtSource (Finder finderToUse);
+
+    // The embedded resources of the plug-in.
+    static const ArtSource& embedded();
+
+    EmbeddedResource find (const char* resourceName) const;
+
+    // The parsed SVG, or null when the resource is missing or does not parse.
+    std::unique_ptr<juce::Drawable> drawable (const char* resourceName) const;
+
+    // The outline of the parsed SVG (non-zero winding, as the drawable gives it); empty when
+    // the resource is missing or does not parse.
+    juce::Path outline (const char* resourceName) const;
+
+private:
+    Finder finder;
+};
+
+} // namespace DrellowUI

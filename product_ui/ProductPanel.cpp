@@ -1,7 +1,7 @@
 #include "ProductPanel.h"
 
 #include "PanelColours.h"
-#include "ProductArt.h"
+#include "PanelArtCache.h"
 
 namespace DrellowUI
 {
@@ -12,8 +12,9 @@ namespace
     constexpr float feedbackKnobStartAngle = 3.89f;
     constexpr float knobEndAngle = 8.66f;
 
-    void styleKnob (ZibAudio::ThreadSafeSlider& slider, float startAngle)
+    void styleKnob (ZibAudio::ThreadSafeSlider& slider, juce::LookAndFeel& look, float startAngle)
     {
+        slider.setLookAndFeel (&look);
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 0, 0);
         slider.setRotaryParameters (startAngle, knobEndAngle, true);
@@ -29,20 +30,20 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
       lists (listArray),
       oscilloscope (oscilloscopeProcessor),
       freezeIndicator (*toggleArray[freezeToggle],
-                       ProductArt::drawable ("Freeze_Line_On_Normal_svg"),
-                       ProductArt::drawable ("Freeze_Line_On_Hover_svg"),
-                       ProductArt::drawable ("Freeze_Line_On_Click_svg"),
-                       ProductArt::drawable ("Freeze_Line_Off_Normal_svg"),
-                       ProductArt::drawable ("Freeze_Line_Off_Hover_svg"),
-                       ProductArt::drawable ("Freeze_Line_Off_Click_svg")),
+                       PanelArtCache::drawable ("Freeze_Line_On_Normal_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_On_Hover_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_On_Click_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Normal_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Hover_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Click_svg")),
       timeModeIndicator (*toggleArray[timeModeToggle],
-                         ProductArt::drawable ("Note_Line_Normal_svg"),
-                         ProductArt::drawable ("Note_Line_Hover_svg"),
-                         ProductArt::drawable ("Note_Line_Click_svg"),
+                         PanelArtCache::drawable ("Note_Line_Normal_svg"),
+                         PanelArtCache::drawable ("Note_Line_Hover_svg"),
+                         PanelArtCache::drawable ("Note_Line_Click_svg"),
                          nullptr, nullptr, nullptr),
-      productLogo (ProductArt::drawable ("Drellow_Normal_svg"),
-                   ProductArt::drawable ("Drellow_Hover_svg"),
-                   ProductArt::drawable ("Drellow_Click_svg"))
+      productLogo (PanelArtCache::drawable ("Drellow_Normal_svg"),
+                   PanelArtCache::drawable ("Drellow_Hover_svg"),
+                   PanelArtCache::drawable ("Drellow_Click_svg"))
 {
     jassert (sliders.size() == numSliders && toggles.size() == numToggles && lists.size() == numLists);
 
@@ -55,7 +56,9 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
     styleKnobs();
 
     addAndMakeVisible (toggles[freezeToggle]);
+    toggles[freezeToggle]->setLookAndFeel (&freezeLook);
     addAndMakeVisible (toggles[timeModeToggle]);
+    toggles[timeModeToggle]->setLookAndFeel (&timeModeLook);
 
     toggles[timeModeToggle]->onClick = [safe = SafePointer<UI> (this)]
     {
@@ -66,11 +69,13 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
     auto& mix = *sliders[mixSlider];
     addAndMakeVisible (mix);
     mix.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    mix.setLookAndFeel (&mixLook);
+    mixLook.insetTravelByHalfThumb = false; // the thumb travels the full width
     mix.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
     auto& spread = *sliders[spreadSlider];
     addAndMakeVisible (spread);
-    styleKnob (spread, knobStartAngle);
+    styleKnob (spread, spreadLook, knobStartAngle);
 
     updateTimeModeVisibility();
 
@@ -82,7 +87,7 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
     configureDisplay();
     placeLogos();
 
-    background = ProductArt::image ("Background_png");
+    background = PanelArtCache::image ("Background_png");
 }
 
 UI::~UI()
@@ -102,12 +107,14 @@ UI::~UI()
 
 void UI::wireSwitches()
 {
-    const std::pair<ToggleIndex, int> powerSwitches[] = { { tape1PowerToggle, 0 }, { tape2PowerToggle, 1 } };
+    const std::tuple<ToggleIndex, int, DrawableButtonLAF*> powerSwitches[] = { { tape1PowerToggle, 0, &tape1PowerLook },
+                                                                               { tape2PowerToggle, 1, &tape2PowerLook } };
 
-    for (auto [index, side] : powerSwitches)
+    for (auto [index, side, look] : powerSwitches)
     {
         auto& power = *toggles[index];
         addAndMakeVisible (power);
+        power.setLookAndFeel (look);
         power.onClick = [safe = SafePointer<UI> (this), &power, side = side]
         {
             if (auto* panel = safe.getComponent())
@@ -117,23 +124,35 @@ void UI::wireSwitches()
     }
 
     addAndMakeVisible (toggles[tape1ReverseToggle]);
+    toggles[tape1ReverseToggle]->setLookAndFeel (&tape1ReverseLook);
     addAndMakeVisible (toggles[tape2ReverseToggle]);
+    toggles[tape2ReverseToggle]->setLookAndFeel (&tape2ReverseLook);
+
+    // Frames and light strips in front of the switches; they take no clicks, so the switches
+    // beneath them still do.
+    for (int side = 0; side < 2; ++side)
+    {
+        addAndMakeVisible (tapeDecks[side]);
+        addAndMakeVisible (speedSelectors[side]);
+        addAndMakeVisible (speedLightWays[side]);
+    }
 }
 
 void UI::styleKnobs()
 {
-    const std::pair<SliderIndex, float> knobs[] = {
-        { tape1AgeSlider, knobStartAngle },   { tape2AgeSlider, knobStartAngle },
-        { tape1ShineSlider, knobStartAngle }, { tape2ShineSlider, knobStartAngle },
-        { feedbackSlider, feedbackKnobStartAngle }, { timeMsSlider, feedbackKnobStartAngle },
-        { timeNotesSlider, feedbackKnobStartAngle },
-        { tape1GainSlider, knobStartAngle },  { tape2GainSlider, knobStartAngle },
+    const std::tuple<SliderIndex, juce::LookAndFeel*, float> knobs[] = {
+        { tape1AgeSlider, &ageLook, knobStartAngle },     { tape2AgeSlider, &ageLook, knobStartAngle },
+        { tape1ShineSlider, &shineLook, knobStartAngle }, { tape2ShineSlider, &shineLook, knobStartAngle },
+        { feedbackSlider, &feedbackLook, feedbackKnobStartAngle },
+        { timeMsSlider, &feedbackLook, feedbackKnobStartAngle },
+        { timeNotesSlider, &feedbackLook, feedbackKnobStartAngle },
+        { tape1GainSlider, &tape1GainLook, knobStartAngle }, { tape2GainSlider, &tape2GainLook, knobStartAngle },
     };
 
-    for (auto [index, startAngle] : knobs)
+    for (auto [index, look, startAngle] : knobs)
     {
         addAndMakeVisible (sliders[index]);
-        styleKnob (*sliders[index], startAngle);
+        styleKnob (*sliders[index], *look, startAngle);
     }
 }
 
@@ -159,10 +178,17 @@ void UI::setTapeEnabled (int side, bool enabled)
     using namespace PanelColours;
     side = side == 0 ? 0 : 1;
 
+    tapeDecks[side].setEnabled (enabled);
+    speedSelectors[side].setEnabled (enabled);
+    for (auto* button : speedSelectors[side].speedButtons)
+        button->setEnabled (enabled);
+    speedLightWays[side].setEnabled (enabled);
+
     setLaneAlpha (2 * side, enabled ? audioLaneOnAlpha : audioLaneOffAlpha);
     setLaneAlpha (2 * side + 1, enabled ? positionLaneOnAlpha : positionLaneOffAlpha);
 
     const bool first = side == 0;
+
     toggles[first ? tape1ReverseToggle : tape2ReverseToggle]->setEnabled (enabled);
     sliders[first ? tape1AgeSlider : tape2AgeSlider]->setEnabled (enabled);
     sliders[first ? tape1ShineSlider : tape2ShineSlider]->setEnabled (enabled);
@@ -212,7 +238,7 @@ void UI::placeLogos()
     makerLogo.restAlpha = 0.45f;
 
     addAndMakeVisible (productLogo);
-    const auto manual = ProductArt::bytes ("Manual_pdf");
+    const auto manual = PanelArtCache::bytes ("Manual_pdf");
     productLogo.manualData = manual.data;
     productLogo.manualSize = manual.size;
     productLogo.makerFolderName = "Zib Audio";

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "AgeKnobLAF.h"
+#include "BrightnessKnobLAF.h"
 #include "ButtonReactiveUIElement.h"
+#include "FeedbackKnobLAF.h"
+#include "GainKnobLAF.h"
+#include "MixSliderLook.h"
 #include "NotificationSettings.h"
 #include "PanelGrid.h"
+#include "SpreadKnobLAF.h"
+#include "SwitchLooks.h"
+#include "TapeDeckElement.h"
+#include "TapeSpeedLightWay.h"
+#include "TapeSpeedSelector.h"
 
 #include "visualiser/Oscilloscope.h"
 #include "widgets/MouseReactiveUiNames.h"
@@ -67,6 +77,28 @@ public:
     juce::OwnedArray<juce::ComboBox>& lists;
 
     ZibAudio::Oscilloscope::Processor& oscilloscope;
+
+    TapeDeckElement tapeDecks[2] { TapeDeckElement::left, TapeDeckElement::right };
+    TapeSpeedSelector speedSelectors[2] { { TapeDeckElement::left, *lists[tape1SpeedList] },
+                                          { TapeDeckElement::right, *lists[tape2SpeedList] } };
+    TapeSpeedLightWay speedLightWays[2] { { *lists[tape1SpeedList], *toggles[tape1ReverseToggle] },
+                                          { *lists[tape2SpeedList], *toggles[tape2ReverseToggle] } };
+
+    DrawableButtonLAF tape1PowerLook = makeSwitchLook (SwitchLook::tape1Power);
+    DrawableButtonLAF tape2PowerLook = makeSwitchLook (SwitchLook::tape2Power);
+    DrawableButtonLAF freezeLook = makeSwitchLook (SwitchLook::freeze);
+    DrawableButtonLAF timeModeLook = makeSwitchLook (SwitchLook::timeMode);
+    DrawableButtonLAF tape1ReverseLook = makeSwitchLook (SwitchLook::tape1Reverse);
+    DrawableButtonLAF tape2ReverseLook = makeSwitchLook (SwitchLook::tape2Reverse);
+
+    AgeKnobLAF ageLook;
+    BrightnessKnobLAF shineLook;
+    FeedbackKnobLAF feedbackLook;
+    HorizontalSliderLAF mixLook = makeMixSliderLook();
+    SpreadKnobLAF spreadLook;
+    GainKnobLAF tape1GainLook { TapeDeckElement::left };
+    GainKnobLAF tape2GainLook { TapeDeckElement::right };
+
     ZibAudio::MouseReactiveUiNames hoverNames;
 
     std::unique_ptr<ZibAudio::UnitLabel> tape1AgeLabel, tape1ShineLabel, tape1GainLabel,

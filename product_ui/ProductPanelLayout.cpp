@@ -79,12 +79,18 @@ void UI::resized()
         if (auto* l = lane (index))
             l->lineThickness = positionLaneThickness (h);
 
+    place (&tapeDecks[0], Child::tape1Deck);
+    place (&tapeDecks[1], Child::tape2Deck);
+    place (&speedSelectors[0], Child::tape1SpeedSelector);
+    place (&speedSelectors[1], Child::tape2SpeedSelector);
     place (toggles[tape1PowerToggle], Child::tape1Power);
     place (toggles[tape2PowerToggle], Child::tape2Power);
     place (toggles[freezeToggle], Child::freeze);
     place (toggles[timeModeToggle], Child::timeMode);
     place (toggles[tape1ReverseToggle], Child::tape1Reverse);
     place (toggles[tape2ReverseToggle], Child::tape2Reverse);
+    place (&speedLightWays[0], Child::tape1SpeedLightWay);
+    place (&speedLightWays[1], Child::tape2SpeedLightWay);
     place (sliders[tape1AgeSlider], Child::tape1Age);
     place (sliders[tape2AgeSlider], Child::tape2Age);
     place (sliders[tape1ShineSlider], Child::tape1Shine);
