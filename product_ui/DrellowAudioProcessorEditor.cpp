@@ -12,16 +12,16 @@ namespace
     constexpr int defaultHeight = 400;
 }
 
-DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& processor)
-    : ZibAudioProcessorEditor (processor, this),
-      productProcessor (processor),
-      panel (processor.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
-      presetBar (processor.presets.get())
+DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& owner)
+    : ZibAudioProcessorEditor (owner, this),
+      productProcessor (owner),
+      panel (owner.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
+      presetBar (owner.presets.get())
 {
     addAndMakeVisible (panel);
 
     // Decided once, as the editor opens: a later change of the bus layout shows at the next opening.
-    const bool spread = isSpreadUsable (processor.getBusesLayout());
+    const bool spread = isSpreadUsable (owner.getBusesLayout());
     panel.sliders[DrellowUI::UI::spreadSlider]->setEnabled (spread);
     panel.spreadLabel->setVisible (spread);
 
