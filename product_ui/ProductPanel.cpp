@@ -158,7 +158,7 @@ void UI::styleKnobs()
 
 ZibAudio::Oscilloscope::Channel* UI::lane (int index) const
 {
-    auto& lanes = oscilloscope.channelInfo.lanes;
+    auto& lanes = display.processor.channelInfo.channels;
     return juce::isPositiveAndBelow (index, lanes.size()) ? lanes[index] : nullptr;
 }
 
@@ -217,6 +217,19 @@ void UI::updateTimeModeVisibility()
 
 void UI::configureDisplay()
 {
+    addAndMakeVisible (display);
+
+    display.backgroundImage = PanelArtCache::image ("Display_BG_png");
+    display.foregroundImage = PanelArtCache::image ("Display_Glanz_png");
+
+    // Tape 1 in the upper band, tape 2 in the lower; the lanes fill the art's screen.
+    display.rowSplit.store (1.0f);
+    display.resized();
+    display.renderInsets = juce::BorderSize<float> (0.07f, 0.01f, 0.07f, 0.01f);
+    display.resized();
+    display.renderOffset.y = 0.05f;
+    display.resized();
+
     // Lane colours by tape: only the RGB part, the alpha bytes follow the tapes' power state.
     const juce::uint32 laneColours[] = { PanelColours::tape1, PanelColours::tape1, PanelColours::tape2, PanelColours::tape2 };
 

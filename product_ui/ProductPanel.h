@@ -15,6 +15,7 @@
 #include "TapeSpeedSelector.h"
 
 #include "visualiser/Oscilloscope.h"
+#include "visualiser/OscilloscopeDisplay.h"
 #include "widgets/MouseReactiveUiNames.h"
 #include "widgets/PluginLogo.h"
 #include "widgets/ThreadSafeButton.h"
@@ -100,6 +101,7 @@ public:
     GainKnobLAF tape2GainLook { TapeDeckElement::right };
 
     ZibAudio::MouseReactiveUiNames hoverNames;
+    ZibAudio::Oscilloscope::Display display { oscilloscope };
 
     std::unique_ptr<ZibAudio::UnitLabel> tape1AgeLabel, tape1ShineLabel, tape1GainLabel,
                                          tape2AgeLabel, tape2ShineLabel, tape2GainLabel,

@@ -74,10 +74,12 @@ void UI::resized()
             c->setBounds (childBounds (child, w, h));
     };
 
+    place (&display, Child::display);
+
     // The read-position lanes thicken with the panel; the audio lanes stay hairlines.
     for (int index : { 1, 3 })
         if (auto* l = lane (index))
-            l->lineThickness = positionLaneThickness (h);
+            l->lineThickness.store (positionLaneThickness (h));
 
     place (&tapeDecks[0], Child::tape1Deck);
     place (&tapeDecks[1], Child::tape2Deck);

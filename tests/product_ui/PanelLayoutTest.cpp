@@ -188,6 +188,7 @@ TEST_F (PanelLayout, ThePanelPlacesEveryChildByTheGrid)
         EXPECT_EQ (component->getParentComponent(), &p) << "child " << (int) child;
     }
 
+    EXPECT_EQ (p.display.getBounds(), childBounds (Child::display, 983, 400));
     EXPECT_EQ (p.hoverNames.getBounds(), juce::Rectangle<int> (0, 0, 983, 400));
     EXPECT_EQ (p.productLogo.getBounds(), juce::Rectangle<int> (914, 6, 58, 33));
 
@@ -196,7 +197,7 @@ TEST_F (PanelLayout, ThePanelPlacesEveryChildByTheGrid)
         EXPECT_NE (list->getParentComponent(), &p);
 
     // Lane thickness: the position lanes follow the height, the audio lanes stay hairlines.
-    auto& lanes = processor.oscilloscopeProcessor.channelInfo.lanes;
+    auto& lanes = processor.oscilloscopeProcessor.channelInfo.channels;
     EXPECT_FLOAT_EQ ((float) lanes[1]->lineThickness, 2.4f);
     EXPECT_FLOAT_EQ ((float) lanes[3]->lineThickness, 2.4f);
     EXPECT_FLOAT_EQ ((float) lanes[0]->lineThickness, 1.0f);
@@ -219,4 +220,24 @@ TEST_F (PanelLayout, AZeroSizedPanelDrawsOnlyItsFill)
         panel->paint (g);
     }
     EXPECT_EQ (image.getPixelAt (2, 2).getARGB(), DrellowUI::PanelColours::panelFill);
+}
+
+TEST_F (PanelLayout, TheDisplaySitsAboveTheNamesAndBelowTheLogosWithTapeOneOverTapeTwo)
+{
+    makePanel (983, 400);
+    auto& p = *panel;
+    EXPECT_GT (p.getIndexOfChildComponent (&p.display), p.getIndexOfChildComponent (&p.hoverNames));
+    EXPECT_LT (p.getIndexOfChildComponent (&p.display), p.getIndexOfChildComponent (&p.makerLogo));
+    EXPECT_LT (p.getIndexOfChildComponent (&p.makerLogo), p.getIndexOfChildComponent (&p.productLogo));
+
+    EXPECT_EQ (p.display.rowSplit.load(), 1.0f);
+    EXPECT_EQ (p.display.renderOffset, juce::Point<float> (0.0f, 0.05f));
+
+    // A 524 x 303 display draws its lanes into x 5.24 to 518.76 and y 51.83 to 281.47.
+    const auto frame = ZibAudio::Oscilloscope::Display::getRenderFrame ({ 0, 0, 524, 303 }, p.display.renderInsets,
+                                                                        p.display.renderOffset);
+    EXPECT_NEAR (frame.getX(), 5.24f, 0.01f);
+    EXPECT_NEAR (frame.getRight(), 518.76f, 0.01f);
+    EXPECT_NEAR (frame.getY(), 51.83f, 0.01f);
+    EXPECT_NEAR (frame.getBottom(), 281.47f, 0.01f);
 }

@@ -41,7 +41,7 @@ namespace PanelTest
         ZibAudio::ThreadSafeSlider& slider (int index) { return *controls->sliders[index]; }
         ZibAudio::ThreadSafeButton& toggle (int index) { return *controls->buttons[index]; }
 
-        juce::uint32 laneColour (int lane) { return processor.oscilloscopeProcessor.channelInfo.lanes[lane]->colour.load(); }
+        juce::uint32 laneColour (int lane) { return processor.oscilloscopeProcessor.channelInfo.channels[lane]->colour.load(); }
         juce::uint8 laneAlpha (int lane) { return (juce::uint8) (laneColour (lane) >> 24); }
     };
 
