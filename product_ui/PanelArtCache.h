@@ -24,4 +24,15 @@ namespace DrellowUI::PanelArtCache
 
     // The decoded image; an invalid image when the resource is missing or does not decode.
     juce::Image image (const char* resourceName);
+
+    // The image reduced to this size (halved while that stays at least as large, then scaled the
+    // rest of the way). The last few sizes are kept, so reopening an editor reduces nothing.
+    juce::Image reducedImage (const char* resourceName, int width, int height);
+
+    // A new copy of the SVG parsed from these embedded bytes (which live as long as the
+    // process); nullptr when they do not parse.
+    std::unique_ptr<juce::Drawable> drawableFromEmbedded (const void* data, int size);
+
+    // The maker logo's animation frames, in frame order (invalid images for missing frames).
+    juce::Array<juce::Image> makerLogoFrames();
 }

@@ -1,5 +1,7 @@
 #include "product_ui/ProductArt.h"
 
+#include "product_ui/PanelArtCache.h"
+
 #include <BinaryData.h>
 
 namespace DrellowUI
@@ -38,6 +40,10 @@ std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) c
 
     if (! resource.exists())
         return {};
+
+    // The plug-in's own art is parsed once per process; every later look gets a copy.
+    if (this == &embedded())
+        return PanelArtCache::drawableFromEmbedded (resource.data, resource.size);
 
     return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
 }
