@@ -1,6 +1,7 @@
 #include "PanelArtCache.h"
 
 #include "PanelArtPreloader.h"
+#include "ProductArt.h"
 
 #include "widgets/ZibLogo.h"
 
@@ -20,7 +21,6 @@ namespace
     public:
         ~Cache() override { clearSingletonInstance(); }
 
-        std::map<const void*, std::unique_ptr<juce::Drawable>> drawablesByData;
         std::map<std::string, juce::Image> images;
 
         struct Reduced
@@ -47,25 +47,10 @@ Bytes bytes (const char* resourceName)
     return { data, size };
 }
 
-std::unique_ptr<juce::Drawable> drawableFromEmbedded (const void* data, int size)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (data == nullptr || size <= 0)
-        return {};
-
-    auto& parsed = Cache::getInstance()->drawablesByData;
-    auto found = parsed.find (data);
-
-    if (found == parsed.end())
-        found = parsed.emplace (data, juce::Drawable::createFromImageData (data, (size_t) size)).first;
-
-    return found->second != nullptr ? found->second->createCopy() : nullptr;
-}
-
 std::unique_ptr<juce::Drawable> drawable (const char* resourceName)
 {
-    const auto resource = bytes (resourceName);
-    return drawableFromEmbedded (resource.data, resource.size);
+    // One parse per process, shared with the looks.
+    return ArtSource::embedded().drawable (resourceName);
 }
 
 juce::Image reducedImage (const char* resourceName, int width, int height)
