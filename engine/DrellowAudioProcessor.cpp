@@ -1,5 +1,8 @@
 #include "DrellowAudioProcessor.h"
 
+#include "product_ui/DrellowAudioProcessorEditor.h"
+#include "product_ui/PanelArtPreloader.h"
+
 namespace
 {
     constexpr int numCaptureLanes = 4;
@@ -9,13 +12,16 @@ DrellowAudioProcessor::DrellowAudioProcessor()
     : ZibAudioProcessor (false, nullptr, juce::String())
 {
     genWrapper->sleepWhenSilent.store (false);
+
+    // The editor's large bitmaps are decoded while the host gets on with other things.
+    DrellowUI::PanelArtPreloader::start();
 }
 
 DrellowAudioProcessor::~DrellowAudioProcessor() = default;
 
 juce::AudioProcessorEditor* DrellowAudioProcessor::createEditor()
 {
-    return ZibAudioProcessor::createEditor();
+    return new DrellowAudioProcessorEditor (*this);
 }
 
 bool DrellowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
