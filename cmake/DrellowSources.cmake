@@ -6,6 +6,21 @@ foreach(dir IN LISTS DRELLOW_SUBSYSTEMS)
     list(APPEND DRELLOW_SOURCES ${_srcs})
 endforeach()
 
+# The notification service's base address baked into the build (empty: no notification client).
+# The environment variable of the same name overrides it when the plug-in runs. It reaches the code
+# through a generated header, so only the file that reads it is rebuilt when it changes.
+set(DRELLOW_NOTIFICATIONS_URL "" CACHE STRING "Base address of the notification service (empty: none)")
+configure_file("${CMAKE_SOURCE_DIR}/cmake/NotificationServiceDefault.h.in"
+               "${CMAKE_BINARY_DIR}/generated/NotificationServiceDefault.h" @ONLY)
+
+# Source properties hold per directory: every directory that builds the product's sources calls this.
+function(drellow_mark_generated_sources)
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/notifications/NotificationServiceAddress.cpp" PROPERTIES
+        INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/generated"
+        SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+drellow_mark_generated_sources()
+
 set(DRELLOW_JUCE_MODULES
     juce::juce_audio_processors
     juce::juce_gui_extra)
@@ -44,6 +59,7 @@ endfunction()
 # for the sanitizer runs of the tests.
 function(drellow_add_core_variant target)
     cmake_parse_arguments(ARG "" "" "FLAGS" ${ARGN})
+    drellow_mark_generated_sources()
     add_library(${target} STATIC ${DRELLOW_SOURCES})
     drellow_configure_core(${target})
     target_compile_definitions(${target} PUBLIC

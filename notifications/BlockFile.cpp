@@ -1,0 +1,98 @@
+#include "notifications/BlockFile.h"
+
+#include <cstdio>
+
+namespace ZibAudio::PluginNotifications
+{
+
+namespace
+{
+    constexpr size_t blockLengthBytes = 8;
+    constexpr int fileBufferBytes = 16384;
+}
+
+juce::Array<juce::MemoryBlock> splitBlocks (const juce::MemoryBlock& data)
+{
+    juce::Array<juce::MemoryBlock> blocks;
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const size_t size = data.getSize();
+    size_t position = 0;
+
+    while (position < size)
+    {
+        if (size - position < blockLengthBytes)
+            break;
+
+        const auto length = juce::ByteOrder::littleEndianInt64 (bytes + position);
+        position += blockLengthBytes;
+
+        if ((juce::uint64) length > (juce::uint64) (size - position))
+            break;
+
+        blocks.add (juce::MemoryBlock (bytes + position, (size_t) length));
+        position += (size_t) length;
+    }
+
+    return blocks;
+}
+
+juce::MemoryBlock joinBlocks (const juce::Array<juce::MemoryBlock>& payloads)
+{
+    juce::MemoryOutputStream out;
+
+    for (auto& payload : payloads)
+    {
+        out.writeInt64 ((juce::int64) payload.getSize()); // little-endian
+        out.write (payload.getData(), payload.getSize());
+    }
+
+    return out.getMemoryBlock();
+}
+
+bool readNotificationFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    data.reset();
+
+    if (! file.existsAsFile())
+        return false;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    juce::MemoryOutputStream out;
+    out.writeFromInputStream (in, (juce::int64) maxNotificationFileBytes);
+    data = out.getMemoryBlock();
+    return true;
+}
+
+bool replaceNotificationFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), fileBufferBytes);
+
+        if (! out.openedOk())
+            return false;
+
+        if (data.getSize() > 0 && ! out.write (data.getData(), data.getSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // A rename within the folder replaces the old file in one step for every reader (the
+    // framework's moveFileTo deletes the target first, which would show readers no file at all).
+    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(),
+                        file.getFullPathName().toRawUTF8()) == 0;
+}
+
+} // namespace ZibAudio::PluginNotifications

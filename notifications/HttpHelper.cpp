@@ -1,0 +1,135 @@
+#include "notifications/HttpHelper.h"
+
+#include <mutex>
+#include <vector>
+
+namespace ZibAudio::PluginNotifications
+{
+
+class HttpHelper::RequestThread final : public juce::Thread
+{
+public:
+    RequestThread (std::shared_ptr<HttpRequest> r, juce::WeakReference<HttpHelper> o)
+        : juce::Thread (HttpHelper::threadName), request (std::move (r)), owner (std::move (o))
+    {
+    }
+
+    ~RequestThread() override
+    {
+        request->cancel();
+        stopThread (stopTimeoutMs);
+    }
+
+    void run() override
+    {
+        auto outcome = request->perform();
+
+        if (request->isCancelled())
+            return;
+
+        juce::MessageManager::callAsync ([weakOwner = owner, outcome]
+        {
+            if (auto* helper = weakOwner.get())
+                helper->deliver (outcome);
+        });
+    }
+
+private:
+    std::shared_ptr<HttpRequest> request;
+    juce::WeakReference<HttpHelper> owner; // made on the message thread; only copied here
+
+    // A cancelled request returns within about a second; this only bounds a stuck resolver.
+    static constexpr int stopTimeoutMs = 10000;
+};
+
+namespace
+{
+    // Keeps the threads of deleted helpers whose cancelled request has not returned yet, and
+    // frees them once they have ended. Its destructor (module unload) waits for the last ones.
+    class EndingRequestThreads
+    {
+    public:
+        static EndingRequestThreads& instance()
+        {
+            static EndingRequestThreads keeper;
+            return keeper;
+        }
+
+        void adopt (std::unique_ptr<juce::Thread> thread)
+        {
+            std::vector<std::unique_ptr<juce::Thread>> ended;
+
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                takeEnded (ended);
+                threads.push_back (std::move (thread));
+            }
+        }
+
+        void collect()
+        {
+            std::vector<std::unique_ptr<juce::Thread>> ended;
+            const std::lock_guard<std::mutex> lock (mutex);
+            takeEnded (ended);
+        }
+
+        ~EndingRequestThreads()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            threads.clear(); // each waits for its (cancelled) request
+        }
+
+    private:
+        void takeEnded (std::vector<std::unique_ptr<juce::Thread>>& ended)
+        {
+            for (auto it = threads.begin(); it != threads.end();)
+            {
+                if (! (*it)->isThreadRunning())
+                {
+                    ended.push_back (std::move (*it));
+                    it = threads.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+        }
+
+        std::mutex mutex;
+        std::vector<std::unique_ptr<juce::Thread>> threads;
+    };
+}
+
+HttpHelper::HttpHelper (const juce::URL& url, const juce::String& extraHeaders, bool usePost, Completion completion)
+    : onComplete (std::move (completion)),
+      request (std::make_shared<HttpRequest> (url, extraHeaders, usePost))
+{
+    EndingRequestThreads::instance().collect();
+    thread = std::make_unique<RequestThread> (request, juce::WeakReference<HttpHelper> (this));
+    thread->startThread (juce::Thread::Priority::normal);
+}
+
+HttpHelper::~HttpHelper()
+{
+    masterReference.clear();
+    request->cancel();
+
+    if (thread->isThreadRunning())
+        EndingRequestThreads::instance().adopt (std::move (thread));
+}
+
+bool HttpHelper::isRequestRunning() const
+{
+    return thread != nullptr && thread->isThreadRunning();
+}
+
+void HttpHelper::deliver (const HttpResult& outcome)
+{
+    result = outcome;
+
+    if (onComplete)
+        onComplete (result.isSuccess(), result.text(), this);
+}
+
+} // namespace ZibAudio::PluginNotifications

@@ -1,0 +1,170 @@
+#include "notifications/LocalFilter.h"
+
+#include "notifications/BlockFile.h"
+
+namespace ZibAudio::PluginNotifications
+{
+
+namespace
+{
+    int indexOfId (const juce::Array<FilterEntry>& entries, const juce::String& id)
+    {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.getReference (i).id == id)
+                return i;
+
+        return -1;
+    }
+}
+
+LocalFilter::LocalFilter (const ClientConfig& c) : config (c)
+{
+    if (! config.folder.isDirectory())
+        (void) config.folder.createDirectory();
+
+    filterFile = config.folder.getChildFile ("filter");
+
+    if (! filterFile.exists())
+        (void) filterFile.create();
+}
+
+void LocalFilter::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void LocalFilter::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+juce::MemoryBlock LocalFilter::payloadOf (const FilterEntry& entry)
+{
+    juce::MemoryOutputStream out;
+    out.writeString (entry.id);
+    out.writeBool (entry.shown);
+    out.writeBool (entry.read);
+    out.writeBool (entry.dismissed);
+    return out.getMemoryBlock();
+}
+
+FilterEntry LocalFilter::entryOf (const juce::MemoryBlock& payload)
+{
+    juce::MemoryInputStream in (payload, false);
+    FilterEntry entry;
+    entry.id = in.readString();
+    entry.shown = in.readBool();
+    entry.read = in.readBool();
+    entry.dismissed = in.readBool();
+    return entry;
+}
+
+juce::Array<FilterEntry> LocalFilter::load() const
+{
+    juce::MemoryBlock data;
+
+    if (! readNotificationFile (filterFile, data))
+        return {};
+
+    juce::Array<FilterEntry> entries;
+
+    for (auto& block : splitBlocks (data))
+        entries.add (entryOf (block));
+
+    return entries;
+}
+
+juce::Array<FilterEntry> LocalFilter::save (const juce::Array<FilterEntry>& entries, bool* written)
+{
+    juce::Array<juce::MemoryBlock> payloads;
+
+    for (auto& entry : entries)
+        payloads.add (payloadOf (entry));
+
+    const bool replaced = replaceNotificationFile (filterFile, joinBlocks (payloads));
+
+    if (written != nullptr)
+        *written = replaced;
+
+    return load();
+}
+
+void LocalFilter::tellListeners (const juce::Array<FilterEntry>& entries)
+{
+    listeners.call ([&] (Listener& l) { l.filterChanged (entries); });
+}
+
+FilterEntry LocalFilter::get (const Notification& notification)
+{
+    const auto id = notification.getId();
+    const auto entries = load();
+    const auto index = indexOfId (entries, id);
+
+    if (index >= 0)
+        return entries.getReference (index);
+
+    FilterEntry fresh;
+    fresh.id = id;
+    return add (fresh);
+}
+
+FilterEntry LocalFilter::add (const FilterEntry& entry)
+{
+    auto entries = load();
+    entries.add (entry);
+
+    bool written = false;
+    const auto stored = save (entries, &written);
+
+    if (written)
+        tellListeners (stored);
+
+    return entry;
+}
+
+bool LocalFilter::addAll (const juce::Array<FilterEntry>& newEntries)
+{
+    if (newEntries.isEmpty())
+        return true;
+
+    auto entries = load();
+    entries.addArray (newEntries);
+
+    bool written = false;
+    (void) save (entries, &written);
+    return written;
+}
+
+FilterEntry LocalFilter::update (const FilterEntry& entry, bool notify)
+{
+    auto entries = load();
+    const auto index = indexOfId (entries, entry.id);
+
+    if (index < 0)
+        return add (entry);
+
+    auto& stored = entries.getReference (index);
+    stored.shown = entry.shown;
+    stored.read = entry.read;
+    stored.dismissed = entry.dismissed;
+
+    const auto saved = save (entries);
+
+    if (notify)
+        tellListeners (saved);
+
+    return entry;
+}
+
+FilterEntry LocalFilter::find (const Notification& notification) const
+{
+    const auto id = notification.getId();
+
+    for (auto& entry : load())
+        if (entry.id == id)
+            return entry;
+
+    return {};
+}
+
+} // namespace ZibAudio::PluginNotifications

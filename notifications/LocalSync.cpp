@@ -1,0 +1,199 @@
+#include "notifications/LocalSync.h"
+
+#include "notifications/BlockFile.h"
+
+namespace ZibAudio::PluginNotifications
+{
+
+namespace
+{
+    // The first notification of the list with this id, or null.
+    const Notification* findById (const juce::Array<Notification>& list, const juce::String& id)
+    {
+        for (auto& n : list)
+            if (n.getId() == id)
+                return &n;
+
+        return nullptr;
+    }
+
+    // Every notification of `from` has a notification with its id in `in` that serialises alike.
+    bool allFoundIn (const juce::Array<Notification>& from, const juce::Array<Notification>& in)
+    {
+        for (auto& n : from)
+        {
+            auto* other = findById (in, n.getId());
+
+            if (other == nullptr || serialiseNotification (n) != serialiseNotification (*other))
+                return false;
+        }
+
+        return true;
+    }
+}
+
+LocalSync::LocalSync (const ClientConfig& c)
+    : juce::Thread (threadName),
+      juce::WaitableEvent (false),
+      config (c)
+{
+    if (! config.folder.isDirectory())
+        (void) config.folder.createDirectory();
+
+    syncFile = config.folder.getChildFile ("sync");
+
+    if (! syncFile.exists())
+        (void) syncFile.create();
+
+    selfReference = this; // made here, on the message thread; the worker only copies it
+    startThread (juce::Thread::Priority::low);
+}
+
+LocalSync::~LocalSync()
+{
+    signalThreadShouldExit();
+    signal();
+    stopThread (stopTimeoutMs);
+    masterReference.clear();
+}
+
+void LocalSync::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void LocalSync::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void LocalSync::submit (const juce::Array<Notification>& notifications)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        incoming = notifications;
+    }
+
+    signal();
+}
+
+bool LocalSync::stopping() const
+{
+    return juce::Thread::getCurrentThread() == this && threadShouldExit();
+}
+
+juce::Array<Notification> LocalSync::readSyncFile()
+{
+    juce::MemoryBlock data;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! readNotificationFile (syncFile, data))
+            return {};
+    }
+
+    juce::Array<Notification> list;
+
+    for (auto& block : splitBlocks (data))
+    {
+        if (stopping())
+            return {};
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()), (int) block.getSize());
+        list.add (Notification (parseJsonBounded (text)));
+    }
+
+    return list;
+}
+
+juce::Array<Notification> LocalSync::writeSyncFile (const juce::Array<Notification>& notifications, bool* written)
+{
+    if (written != nullptr)
+        *written = false;
+
+    juce::Array<juce::MemoryBlock> payloads;
+
+    for (auto& n : notifications)
+    {
+        if (stopping())
+            return {};
+
+        payloads.add (serialiseNotification (n));
+    }
+
+    if (stopping())
+        return {};
+
+    const auto data = joinBlocks (payloads);
+    bool replaced = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+        replaced = replaceNotificationFile (syncFile, data);
+    }
+
+    if (written != nullptr)
+        *written = replaced;
+
+    if (stopping())
+        return {};
+
+    return readSyncFile();
+}
+
+bool LocalSync::sameNotifications (const juce::Array<Notification>& a, const juce::Array<Notification>& b)
+{
+    return allFoundIn (a, b) && allFoundIn (b, a);
+}
+
+void LocalSync::run()
+{
+    while (! threadShouldExit())
+    {
+        juce::WaitableEvent::wait (-1);
+
+        if (threadShouldExit())
+            return;
+
+        juce::Array<Notification> latest;
+
+        {
+            const juce::ScopedLock sl (lock);
+            latest = incoming;
+        }
+
+        if (! syncFile.existsAsFile())
+        {
+            // Deleted since the start: store the list, tell nobody.
+            (void) writeSyncFile (latest);
+            continue;
+        }
+
+        const auto stored = readSyncFile();
+
+        if (threadShouldExit())
+            return;
+
+        if (sameNotifications (latest, stored))
+            continue;
+
+        bool written = false;
+        auto readBack = writeSyncFile (latest, &written);
+
+        if (threadShouldExit())
+            return;
+
+        // A write that failed changed nothing: there is no change to tell.
+        if (! written)
+            continue;
+
+        juce::MessageManager::callAsync ([weakThis = selfReference, readBack]
+        {
+            if (auto* self = weakThis.get())
+                self->listeners.call ([&] (Listener& l) { l.notificationsChanged (readBack); });
+        });
+    }
+}
+
+} // namespace ZibAudio::PluginNotifications

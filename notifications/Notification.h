@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace ZibAudio::PluginNotifications
+{
+
+// The keys of a notification record, in this order; the first one identifies a notification.
+inline const juce::StringArray notificationKeys { "id", "publicationTime", "productId", "title",
+                                                  "body", "url", "metaJson", "imageBase64" };
+
+// One notification as the service sent it: the parsed JSON and each of its properties as text.
+// Copies share the JSON object (as every copy of a juce::var does) and rebuild the properties.
+class Notification
+{
+public:
+    Notification() = default;
+    Notification (const juce::var& json);
+    Notification (const Notification& other);
+    Notification& operator= (const Notification& other);
+
+    // Rebuilds `properties` from `json`: one text per property of a JSON object, nothing otherwise.
+    void refreshProperties();
+
+    // The text of the "id" property; empty when there is none. Two notifications are the same
+    // notification when their ids are equal (exact comparison).
+    juce::String getId() const { return properties["id"]; }
+
+    juce::var json;
+    juce::StringPairArray properties { true }; // keys compared ignoring case
+};
+
+// The bytes a notification is stored and compared as: the UTF-8 text of juce::JSON::toString
+// of its JSON (default formatting), without a terminating zero.
+juce::MemoryBlock serialiseNotification (const Notification& notification);
+
+// The deepest nesting of arrays and objects that is parsed; deeper text is refused unparsed, so
+// that no input can exhaust the parser's stack.
+inline constexpr int maxJsonNestingDepth = 32;
+
+// True when no array or object in the text nests deeper than maxDepth (strings, quoted by " or ', are skipped).
+bool jsonNestingWithin (const juce::String& text, int maxDepth = maxJsonNestingDepth);
+
+// juce::JSON::parse for text whose nesting is within maxJsonNestingDepth; void otherwise.
+juce::var parseJsonBounded (const juce::String& text);
+
+} // namespace ZibAudio::PluginNotifications
