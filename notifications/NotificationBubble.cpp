@@ -93,7 +93,7 @@ void NotificationBubble::visibleNotificationsChanged (juce::Array<Notification> 
         parent->resized();
 
     setInterceptsMouseClicks (true, true);
-    fadeTo (1.0f, fadeInMs);
+    fader.fadeTo (1.0f, fadeInMs);
     startTimer (showMs);
 
     for (auto& notification : fresh)
@@ -108,14 +108,14 @@ void NotificationBubble::timerCallback()
 {
     stopTimer();
     setInterceptsMouseClicks (false, false);
-    fadeTo (0.0f, fadeOutMs);
+    fader.fadeTo (0.0f, fadeOutMs);
 }
 
 void NotificationBubble::hide()
 {
     stopTimer();
     setInterceptsMouseClicks (false, false);
-    fadeTo (0.0f, fadeInMs);
+    fader.fadeTo (0.0f, fadeInMs);
 }
 
 void NotificationBubble::mouseDown (const juce::MouseEvent& e)
@@ -134,9 +134,5 @@ void NotificationBubble::mouseDown (const juce::MouseEvent& e)
     client->togglePanel();
 }
 
-void NotificationBubble::fadeTo (float alpha, int milliseconds)
-{
-    animator.animateComponent (this, getBounds(), alpha, milliseconds, false, 0.0, 0.0);
-}
 
 } // namespace ZibAudio::PluginNotifications

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notifications/AlphaFader.h"
 #include "notifications/NotificationArt.h"
 #include "notifications/NotificationManager.h"
 
@@ -37,19 +38,19 @@ public:
     juce::Rectangle<float> getArtBounds() const;
 
     int getUnreadCount() const { return unreadCount; }
+    bool isFading() const { return fader.isFading(); }
     juce::Rectangle<float> getIconArea() const { return iconArea; }
     juce::Rectangle<float> getCountArea() const { return countArea; }
 
 private:
     void visibleNotificationsChanged (juce::Array<Notification> visible) override;
-    void fadeTo (float alpha, int milliseconds);
 
     juce::SharedResourcePointer<NotificationArtLibrary> artLibrary;
     NotificationManager& manager;
     std::unique_ptr<juce::Drawable> background;
     std::unique_ptr<juce::Drawable> bellIcon;
     juce::Rectangle<float> backgroundArea, iconArea, countArea;
-    juce::ComponentAnimator animator;
+    AlphaFader fader { *this };
     int unreadCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NotificationBubble)

@@ -46,7 +46,6 @@ Client::~Client()
 {
     // Pending retries hold weak references: from here on they find nothing to call.
     masterReference.clear();
-    animator.cancelAllAnimations (false);
 }
 
 void Client::retry (void (Client::*step)())
@@ -149,43 +148,54 @@ void Client::resized()
     if (logo == nullptr || e == nullptr)
         return;
 
-    const auto logoBounds = getLocalArea (logo, logo->getLocalBounds());
-    const auto lx = logoBounds.getX();
-    const auto lw = logoBounds.getWidth();
-    const auto logoBottom = (float) (logoBounds.getY() + logoBounds.getHeight());
+    const auto layout = computeLayout (getLocalArea (logo, logo->getLocalBounds()), e->getWidth(), e->getHeight(),
+                                       bubble.getArtBounds(), panelAspectRatio, bubbleSizeRatio);
+    bubble.setBounds (layout.bubble);
+    panel.setBounds (layout.panel);
+}
 
-    const auto s = (float) logoBounds.getHeight() * bubbleSizeRatio;
+Client::Layout Client::computeLayout (juce::Rectangle<int> logo, int editorWidth, int editorHeight,
+                                      juce::Rectangle<float> bubbleArt, float panelAspect, float bubbleRatio)
+{
+    Layout layout;
 
-    const auto art = bubble.getArtBounds();
-    const auto a = art.getWidth() > 0.0f && art.getHeight() > 0.0f ? art.getWidth() / art.getHeight() : 1.5f;
+    const auto lx = logo.getX();
+    const auto lw = logo.getWidth();
+    const auto logoBottom = (float) (logo.getY() + logo.getHeight());
+
+    const auto s = (float) logo.getHeight() * bubbleRatio;
+    const auto a = bubbleArt.getWidth() > 0.0f && bubbleArt.getHeight() > 0.0f
+                       ? bubbleArt.getWidth() / bubbleArt.getHeight()
+                       : 1.5f;
 
     {
         const auto bw = (int) (a * s);
         const auto bh = (int) s;
         const auto cx = lw / 2 + lx;
         const auto cy = (int) (0.55f * s + logoBottom);
-        bubble.setBounds (cx - bw / 2, cy - bh / 2, bw, bh);
+        layout.bubble = { cx - bw / 2, cy - bh / 2, bw, bh };
     }
 
-    const auto editorWidth = (float) e->getWidth();
-    const auto editorHeight = (float) e->getHeight();
+    const auto width = (float) editorWidth;
+    const auto height = (float) editorHeight;
 
-    const auto avail = editorHeight - (20.0f + logoBottom);
+    const auto avail = height - (20.0f + logoBottom);
     auto h = juce::jmin (avail, 12.5f * s);
-    const auto maxW = 0.98f * editorWidth;
-    auto w = juce::jmin (maxW, panelAspectRatio * h);
+    const auto maxW = 0.98f * width;
+    auto w = juce::jmin (maxW, panelAspect * h);
 
     if (w == maxW)
-        h = w / panelAspectRatio;
+        h = w / panelAspect;
 
+    // A logo too close to the editor's bottom leaves no room: the panel gets no size.
     const auto W = juce::jmax (0, (int) w);
     const auto H = juce::jmax (0, (int) h);
 
-    const auto cx = 0.8f * editorWidth < w ? editorWidth * 0.5f
-                                           : (float) (e->getWidth() - 10) - w * 0.5f;
+    const auto cx = 0.8f * width < w ? width * 0.5f : (float) (editorWidth - 10) - w * 0.5f;
     const auto cy = h * 0.5f + (logoBottom + 10.0f);
 
-    panel.setBounds ((int) cx - W / 2, (int) cy - H / 2, W, H);
+    layout.panel = { (int) cx - W / 2, (int) cy - H / 2, W, H };
+    return layout;
 }
 
 void Client::togglePanel()
@@ -211,7 +221,7 @@ void Client::togglePanel()
         panelOpen = ! panelOpen;
     }
 
-    animator.animateComponent (&panel, panel.getBounds(), target, fadeMs, false, 0.0, 0.0);
+    panelFader.fadeTo (target, fadeMs);
 
     setInterceptsMouseClicks (panelOpen, true);
     panel.setInterceptsMouseClicks (panelOpen, panelOpen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notifications/AlphaFader.h"
 #include "notifications/NotificationBubble.h"
 #include "notifications/NotificationsComponent.h"
 #include "notifications/NotificationsConfig.h"
@@ -14,7 +15,7 @@ namespace ZibAudio::PluginNotifications
 // editor and lays out the bubble just under the logo and the panel below it. A click on the logo
 // (or on the bubble, the close button, or anywhere outside the open panel) toggles the panel.
 //
-// Attaching retries every 10 ms, each step for at most `attachTimeLimitMs`; a step that finds
+// Attaching retries every 10 ms, for at most `attachTimeLimitMs` after construction; a step that finds
 // what it waits for stops retrying, and a destroyed client's pending retries do nothing.
 // Message thread only.
 class Client final : public juce::Component
@@ -23,8 +24,10 @@ public:
     using Config = ClientConfig;
 
     static constexpr int retryDelayMs = 10;
-    static constexpr int attachTimeLimitMs = 30000;
     static constexpr int fadeMs = 150;
+
+    // How long after construction the attach steps keep retrying (tests shorten it).
+    int attachTimeLimitMs = 30000;
 
     explicit Client (const Config& config);
     ~Client() override;
@@ -48,6 +51,17 @@ public:
     juce::Component* getEditor() const { return editor.get(); }
     bool isPanelOpen() const { return panelOpen; }
 
+    // Where the bubble and the panel go, in the editor's coordinates, for the logo's bounds
+    // there, the editor's size and the bounds of the bubble's art (empty: no art).
+    struct Layout
+    {
+        juce::Rectangle<int> bubble, panel;
+    };
+
+    static Layout computeLayout (juce::Rectangle<int> logo, int editorWidth, int editorHeight,
+                                 juce::Rectangle<float> bubbleArt, float panelAspectRatio,
+                                 float bubbleSizeRatio);
+
     // True while one of the attach steps still has a retry pending.
     bool isAttaching() const { return attaching; }
 
@@ -60,7 +74,7 @@ private:
     juce::WeakReference<juce::Component> editor;
     NotificationBubble bubble;
     NotificationsComponent panel;
-    juce::ComponentAnimator animator;
+    AlphaFader panelFader { panel };
     bool panelOpen = false;
     float panelAspectRatio = 1.09f;
     float bubbleSizeRatio = 2.0f;

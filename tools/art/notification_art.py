@@ -81,21 +81,23 @@ def vertical_gradient(gid, top, bottom, y0, y1):
 
 def bubble():
     # A rounded body from y 13.5 to the bottom with a rounded tip rising from the middle of the
-    # top edge to y 0.4, pointing up at the logo.
+    # top edge to y 0.4, pointing up at the logo. The outline is drawn inside the canvas (inset by
+    # half its width), so the art's bounds stay 90 x 75.
+    inset = 0.6
     r = 12.0
-    top, bottom, left, right = 13.5, 75.0, 0.0, 90.0
-    d = ("M%g %g H38 C41 %g 42.2 2.2 43.6 0.9 C44.4 0.2 45.6 0.2 46.4 0.9 C47.8 2.2 49 %g 52 %g "
+    top, bottom, left, right = 13.5 + inset, 75.0 - inset, inset, 90.0 - inset
+    tip = 0.4 + inset
+    d = ("M%g %g H38 C41 %g 42.2 %g 43.6 %g C44.4 %g 45.6 %g 46.4 %g C47.8 %g 49 %g 52 %g "
          "H%g Q%g %g %g %g V%g Q%g %g %g %g H%g Q%g %g %g %g V%g Q%g %g %g %gZ"
-         % (left + r, top, top, top, top,
+         % (left + r, top, top, tip + 1.8, tip + 0.5, tip - 0.2, tip - 0.2, tip + 0.5, tip + 1.8, top, top,
             right - r, right, top, right, top + r,
             bottom - r, right, bottom, right - r, bottom,
             left + r, left, bottom, left, bottom - r,
             top + r, left, top, left + r, top))
     defs = vertical_gradient("body", "#1d7f8a", TEAL_DARK, 0, 75)
     body = (frame(90, 75) + "\n"
-            '<path fill="url(#body)" d="%s"/>\n'
-            '<path fill="none" stroke="%s" stroke-opacity="0.85" stroke-width="1.2" d="%s"/>'
-            % (d, TEAL, d))
+            '<path fill="url(#body)" stroke="%s" stroke-opacity="0.85" stroke-width="1.2" d="%s"/>'
+            % (TEAL, d))
     return svg(90, 75, body, defs)
 
 
