@@ -133,7 +133,7 @@ def unread_dot():
 
 def dismiss(outline, lettering):
     body = ('<rect x="1" y="1" width="96" height="37" rx="8" fill="none" stroke="%s" stroke-width="2"/>\n'
-            % outline) + text_paths("Dismiss", 15, 49, 24.4, lettering, centre=True)
+            % outline) + text_paths("Dismiss", 16, 49, 25, lettering, centre=True)
     return svg(98, 39, body)
 
 
@@ -181,7 +181,7 @@ def manual(state):
     icon = ('<path fill="none" stroke="%s" stroke-width="2.02105" stroke-linecap="round" '
             'stroke-linejoin="round" d="M14 10 H25 L31.2 16.2 V32 H14Z M25 10 V16.2 H31.2 '
             'M18 21.5 H27.2 M18 25.3 H27.2 M18 29 H23.5"/>' % WHITE)
-    words = text_paths("Open Manual", 15, 37.5, 26.8, WHITE)
+    words = text_paths("Open Manual", 16.5, 38, 27.2, WHITE)
     if state == "down":
         defs = ""
         plate = '<rect x="0" y="0" width="172" height="43" rx="9" fill="%s"/>' % TEAL_DARK
@@ -196,7 +196,7 @@ def manual(state):
 
 def clear_all(outline, lettering):
     body = ('<rect x="1" y="1" width="127" height="41" rx="8" fill="none" stroke="%s" stroke-width="2"/>\n'
-            % outline) + text_paths("Clear All", 15, 64.5, 26.8, lettering, centre=True)
+            % outline) + text_paths("Clear All", 16.5, 64.5, 27.2, lettering, centre=True)
     return svg(129, 43, body)
 
 
