@@ -89,6 +89,11 @@ bool replaceNotificationFile (const juce::File& file, const juce::MemoryBlock& d
             return false;
     }
 
+    // The stream does not report a short write when it flushes its buffer (a full disk, a file
+    // size limit): only a temporary file of the whole size replaces the old one.
+    if (temporary.getFile().getSize() != (juce::int64) data.getSize())
+        return false;
+
     // A rename within the folder replaces the old file in one step for every reader (the
     // framework's moveFileTo deletes the target first, which would show readers no file at all).
     return std::rename (temporary.getFile().getFullPathName().toRawUTF8(),

@@ -1,0 +1,106 @@
+#include "notifications/NotificationTestSupport.h"
+
+#include "notifications/BlockFile.h"
+#include "notifications/LocalFilter.h"
+#include "notifications/Notification.h"
+
+#include <gtest/gtest.h>
+
+using namespace NotificationTest;
+
+TEST (BlockFraming, TheFlagsExampleIsFifteenBytesExactlyAndReadsBack)
+{
+    FilterEntry entry;
+    entry.id = "abc";
+    entry.shown = true;
+    entry.dismissed = true;
+
+    const auto framed = joinBlocks ({ LocalFilter::payloadOf (entry) });
+    EXPECT_EQ (framed, bytes ({ 7, 0, 0, 0, 0, 0, 0, 0, 0x61, 0x62, 0x63, 0, 1, 0, 1 }));
+
+    const auto blocks = splitBlocks (framed);
+    ASSERT_EQ (blocks.size(), 1);
+    const auto back = LocalFilter::entryOf (blocks[0]);
+    EXPECT_EQ (back.id, "abc");
+    EXPECT_TRUE (back.shown);
+    EXPECT_FALSE (back.read);
+    EXPECT_TRUE (back.dismissed);
+
+    FilterEntry unnamed;
+    EXPECT_EQ (LocalFilter::payloadOf (unnamed), bytes ({ 0, 0, 0, 0 }));
+}
+
+TEST (BlockFraming, DamagedDataIsNeverReadPastItsEndAndKeepsTheCompleteBlocksBeforeTheDamage)
+{
+    const auto good = bytes ({ 2, 0, 0, 0, 0, 0, 0, 0, 'h', 'i' });
+
+    struct Case { const char* what; juce::MemoryBlock tail; };
+    const Case cases[] = {
+        { "nothing after the good block", {} },
+        { "a length past the end", bytes ({ 9, 0, 0, 0, 0, 0, 0, 0, 'a', 'b' }) },
+        { "the length 2^64-1", bytes ({ 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 'a' }) },
+        { "the length 2^63", bytes ({ 0, 0, 0, 0, 0, 0, 0, 0x80, 'a' }) },
+        { "the length 2^64-8 (wraps when added to the position)", bytes ({ 0xf8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff }) },
+        { "a short length field", bytes ({ 1, 0, 0, 0, 0 }) },
+        { "a single stray byte", bytes ({ 0 }) },
+    };
+
+    for (auto& c : cases)
+    {
+        // The damaged tail on its own heap block of exactly its size, so that AddressSanitizer
+        // sees any read past it.
+        juce::MemoryBlock data (good);
+        data.append (c.tail.getData(), c.tail.getSize());
+
+        const auto blocks = splitBlocks (data);
+        ASSERT_EQ (blocks.size(), 1) << c.what;
+        EXPECT_EQ (blocks[0].toString(), "hi") << c.what;
+
+        EXPECT_TRUE (splitBlocks (c.tail).isEmpty()) << c.what;
+    }
+
+    EXPECT_TRUE (splitBlocks ({}).isEmpty());
+
+    const auto empties = splitBlocks (bytes ({ 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    ASSERT_EQ (empties.size(), 2);
+    EXPECT_EQ (empties[0].getSize(), 0u);
+}
+
+TEST (BlockFraming, JsonNestingIsBoundedBeforeTheParserRuns)
+{
+    struct Case { juce::String text; bool within; };
+    const Case cases[] = {
+        { "[{\"a\": [1, 2, {\"b\": {}}]}]", true },
+        { juce::String::repeatedString ("[", maxJsonNestingDepth) + juce::String::repeatedString ("]", maxJsonNestingDepth), true },
+        { juce::String::repeatedString ("[", maxJsonNestingDepth + 1), false },
+        { "[\"" + juce::String::repeatedString ("[", 100) + "\"]", true },              // brackets inside a string
+        // closing brackets inside strings (single-quoted, or after an escaped quote) close nothing
+        { juce::String::repeatedString ("[", 30) + "'" + juce::String::repeatedString ("]", 50) + "'" + juce::String::repeatedString (",[", 10), false },
+        { juce::String::repeatedString ("[", 30) + "\"\\\"" + juce::String::repeatedString ("]", 50) + "\"" + juce::String::repeatedString (",[", 10), false },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (jsonNestingWithin (c.text), c.within) << c.text.substring (0, 80);
+
+    const auto deep = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
+    EXPECT_TRUE (parseJsonBounded (deep).isVoid());
+    EXPECT_TRUE (parseJsonBounded ("[1, {\"id\": \"a\"}]").isArray());
+}
+
+TEST (NotificationRecord, PropertiesAreTheObjectsValuesAsTextLookedUpIgnoringCase)
+{
+    auto json = juce::JSON::parse ("{\"id\": 42, \"Title\": \"Hello\", \"nested\": {\"x\": 1}}");
+    Notification n (json);
+
+    EXPECT_EQ (n.getId(), "42");
+    EXPECT_EQ (n.properties["title"], "Hello");
+    EXPECT_EQ (n.properties.size(), 3);
+
+    Notification copy (n);
+    EXPECT_EQ (copy.properties["TITLE"], "Hello");
+    EXPECT_EQ (serialiseNotification (copy), serialiseNotification (n));
+
+    EXPECT_EQ (Notification (juce::var (3)).properties.size(), 0);
+    EXPECT_EQ (Notification (juce::var()).getId(), "");
+    EXPECT_EQ (notificationKeys.joinIntoString (","), "id,publicationTime,productId,title,body,url,metaJson,imageBase64");
+}
