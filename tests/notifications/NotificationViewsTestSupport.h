@@ -3,6 +3,7 @@
 // A notification folder, a manager and a small editor for the tests of the notification views.
 
 #include "engine/DrellowAudioProcessor.h"
+#include "LocalHttpServer.h"
 #include "notifications/BlockFile.h"
 #include "notifications/LinkOpener.h"
 #include "notifications/NotificationManager.h"
@@ -90,7 +91,7 @@ namespace ViewsTest
             config.bubbleSizeRatio = 1.0f;
             config.folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                                 .getChildFile ("Zib Audio").getChildFile ("PNClient").getChildFile ("drellow");
-            config.baseUrl = juce::URL ("http://127.0.0.1:9");
+            config.baseUrl = juce::URL ("http://127.0.0.1:" + juce::String (TestHttp::LocalHttpServer::unusedPort()));
             config.folder.createDirectory();
         }
 
