@@ -1,5 +1,7 @@
 #include "DrellowAudioProcessor.h"
 
+#include "product_ui/DrellowAudioProcessorEditor.h"
+
 namespace
 {
     constexpr int numCaptureLanes = 4;
@@ -15,7 +17,7 @@ DrellowAudioProcessor::~DrellowAudioProcessor() = default;
 
 juce::AudioProcessorEditor* DrellowAudioProcessor::createEditor()
 {
-    return ZibAudioProcessor::createEditor();
+    return new DrellowAudioProcessorEditor (*this);
 }
 
 bool DrellowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -7,6 +7,56 @@
 
 namespace ZibAudio::Oscilloscope
 {
+    void PositionSlot::setPosition (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
+    {
+        bpm = 0.0;
+        numerator = denominator = 0;
+        flags = 0;
+
+        if (! position.hasValue())
+            return;
+
+        flags |= hasPositionFlag;
+
+        if (const auto tempo = position->getBpm())
+        {
+            bpm = *tempo;
+            flags |= hasBpmFlag;
+        }
+
+        if (const auto signature = position->getTimeSignature())
+        {
+            const auto narrow = [] (int value) { return (juce::int16) juce::jlimit (-32768, 32767, value); };
+            numerator = narrow (signature->numerator);
+            denominator = narrow (signature->denominator);
+            flags |= hasTimeSignatureFlag;
+        }
+
+        if (position->getIsPlaying())
+            flags |= playingFlag;
+
+        if (position->getIsRecording())
+            flags |= recordingFlag;
+    }
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> PositionSlot::getPosition() const
+    {
+        if (! hasPosition())
+            return {};
+
+        juce::AudioPlayHead::PositionInfo info;
+
+        if ((flags & hasBpmFlag) != 0)
+            info.setBpm (bpm);
+
+        if ((flags & hasTimeSignatureFlag) != 0)
+            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
+
+        info.setIsPlaying ((flags & playingFlag) != 0);
+        info.setIsRecording ((flags & recordingFlag) != 0);
+        return info;
+    }
+
     void Channel::prepare (double sampleRate)
     {
         smoothingSampleRate = sampleRate;
@@ -36,6 +86,6 @@ namespace ZibAudio::Oscilloscope
 
         juce::Graphics g (owner->image);
         g.setColour (lineColour);
-        g.drawLine (area.getX(), y, area.getRight(), y, lineThickness);
+        g.drawLine (area.getX(), y, area.getRight(), y, lineThickness.load());
     }
 }

@@ -1,5 +1,7 @@
 #include "OscilloscopeChannelInfo.h"
 
+#include "OscilloscopeDisplay.h"
+
 namespace ZibAudio::Oscilloscope
 {
     ChannelInfo::ChannelInfo (Processor& owner)
@@ -9,6 +11,7 @@ namespace ZibAudio::Oscilloscope
 
     ChannelInfo::~ChannelInfo()
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         // A display that outlives the capture must not call back into it.
@@ -33,6 +36,7 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::prepareBuffers()
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         const int capacity = capacityForSampleRate (sampleRate.load());
@@ -42,12 +46,34 @@ namespace ZibAudio::Oscilloscope
         else
             fifo = std::make_unique<juce::AbstractFifo> (capacity);
 
+        // Nothing is stored without a display, so the ring costs nothing until one attaches.
+        // Hosts create and activate instances (often twice) with their editors closed.
+        if (display == nullptr)
+        {
+            sizeStorage (0);
+            return;
+        }
+
+        sizeStorage (capacity);
+        clearBuffers();
+    }
+
+    void ChannelInfo::sizeStorage (int capacity)
+    {
+        if (capacity == 0)
+        {
+            slots.clear();
+
+            for (auto* lane : lanes)
+                lane->samples.clear();
+
+            return;
+        }
+
         slots.resize (capacity);
 
         for (auto* lane : lanes)
             lane->samples.resize (capacity);
-
-        clearBuffers();
     }
 
     void ChannelInfo::clearBuffers()
@@ -61,6 +87,7 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::setLayout (int newRows, int newColumns)
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         rows = juce::jmax (0, newRows);
@@ -74,7 +101,7 @@ namespace ZibAudio::Oscilloscope
             lane->reset();
 
         // New lanes get their storage now, so a push or a render step never meets a short lane.
-        const int capacity = getCapacity();
+        const int capacity = display != nullptr ? getCapacity() : 0;
 
         while (lanes.size() < numLanes)
         {
@@ -85,10 +112,13 @@ namespace ZibAudio::Oscilloscope
             lane->samples.insertMultiple (0, 0.0f, capacity);
             lane->reset();
         }
+
+        channels.clearQuick();
+        channels.addArray (lanes.begin(), lanes.size());
     }
 
     //==============================================================================
-    void ChannelInfo::pushSamples (const float* const* channels, int numChannels, int numSamples, juce::AudioPlayHead* playHead)
+    void ChannelInfo::pushSamples (const float* const* sources, int numChannels, int numSamples, juce::AudioPlayHead* playHead)
     {
         const juce::ScopedTryLock sampleScope (sampleLock);
 
@@ -118,11 +148,11 @@ namespace ZibAudio::Oscilloscope
             if (playHead != nullptr)
                 blockPosition = playHead->getPosition();
 
-            const int lanesToWrite = channels != nullptr ? juce::jmin (numChannels, numLanes, lanes.size()) : 0;
+            const int lanesToWrite = sources != nullptr ? juce::jmin (numChannels, numLanes, lanes.size()) : 0;
 
             for (int i = 0; i < lanesToWrite; ++i)
             {
-                const float* source = channels[i];
+                const float* source = sources[i];
                 auto& storage = lanes.getUnchecked (i)->samples;
 
                 if (source == nullptr || storage.size() < capacity)
@@ -135,10 +165,13 @@ namespace ZibAudio::Oscilloscope
                     juce::FloatVectorOperations::copy (destination + start2, source + size1, size2);
             }
 
+            PositionSlot blockSlot;
+            blockSlot.setPosition (blockPosition);
+
             for (int j = 0; j < total; ++j)
             {
                 auto& slot = slots.getReference (j < size1 ? start1 + j : start2 + (j - size1));
-                slot.position = blockPosition;
+                slot = blockSlot;
                 slot.syncMarker = (j == syncIndex);
             }
 
@@ -151,6 +184,7 @@ namespace ZibAudio::Oscilloscope
     //==============================================================================
     void ChannelInfo::attachDisplay (juce::Component& displayComponent)
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         if (display == &displayComponent)
@@ -172,6 +206,7 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::detachDisplay()
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         if (display != nullptr)
@@ -180,6 +215,11 @@ namespace ZibAudio::Oscilloscope
         display = nullptr;
         displayWidth = 0;
         rebuildImage();
+
+        // The ring is no longer read or written: give its memory back.
+        sizeStorage (0);
+        if (fifo != nullptr)
+            fifo->reset();
     }
 
     void ChannelInfo::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
@@ -187,6 +227,7 @@ namespace ZibAudio::Oscilloscope
         if (! wasResized)
             return;
 
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         if (&component != display)
@@ -199,6 +240,7 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::componentBeingDeleted (juce::Component& component)
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         if (&component == display)
@@ -206,13 +248,24 @@ namespace ZibAudio::Oscilloscope
     }
 
     //==============================================================================
+    Display* ChannelInfo::getAttachedDisplay() const noexcept
+    {
+        return dynamic_cast<Display*> (display);
+    }
+
     juce::Rectangle<int> ChannelInfo::getRenderArea() const
     {
+        const juce::ScopedLock imageScope (imageLock);
+
+        if (auto* attached = getAttachedDisplay())
+            return attached->renderArea;
+
         return display != nullptr ? display->getLocalBounds() : juce::Rectangle<int>();
     }
 
     void ChannelInfo::rebuildImage()
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
         const juce::ScopedLock imageScope (imageLock);
 
@@ -251,6 +304,7 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::resetLanes()
     {
+        const juce::ScopedLock layoutScope (layoutLock);
         const juce::ScopedLock sampleScope (sampleLock);
 
         for (auto* lane : lanes)

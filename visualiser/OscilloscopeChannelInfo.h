@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OscilloscopeChannel.h"
+#include "OscilloscopeFrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,15 +10,22 @@
 
 namespace ZibAudio::Oscilloscope
 {
+    class Display;
     class Processor;
 
     // The capture's shared state: one ring buffer per lane plus one position slot per ring index,
     // filled on the audio thread by pushSamples and read on the message thread by the renderer,
     // and the render image drawn from them while a display is attached.
     //
-    // sampleLock guards the FIFO, the slots, the lanes and the attached display; the audio thread
-    // only ever try-locks it. imageLock guards the render image. Where both are needed,
-    // sampleLock is taken first.
+    // layoutLock keeps the render step and everything that resizes or replaces the FIFO, the
+    // slots or the lanes (preparing, layout changes, attach, detach, resizes) apart, so that a
+    // host re-preparing from its own thread never pulls the ring from under the renderer.
+    // sampleLock guards the FIFO, the slots, the lanes and the attached display against the audio
+    // thread, which only ever try-locks it (the renderer does not take it). imageLock guards the
+    // render image. Locks are taken in the order layoutLock, sampleLock, imageLock.
+    //
+    // The ring storage (samples and slots) is held only while a display is attached: nothing is
+    // stored without one, so an instance whose editor is closed costs no ring memory.
     class ChannelInfo : public juce::ComponentListener,
                         public juce::Thread
     {
@@ -31,11 +39,12 @@ namespace ZibAudio::Oscilloscope
 
         // Re-makes the ring buffers for the current sample rate: capacity is the smallest power
         // of two holding two seconds, both indices start at 0, slots and samples are cleared.
+        // Without an attached display the storage is released instead; attaching sizes it.
         void prepareBuffers();
 
         // Audio thread: stores as much of the block as fits. Never waits: when the lock is busy
         // the block is dropped. Stores nothing while no display of non-zero width is attached.
-        void pushSamples (const float* const* channels, int numChannels, int numSamples, juce::AudioPlayHead* playHead);
+        void pushSamples (const float* const* sources, int numChannels, int numSamples, juce::AudioPlayHead* playHead);
 
         // Attaching makes the capture store blocks; the display's resizes re-make the buffers and
         // the image. Detaching stops the capture and releases the image.
@@ -50,6 +59,17 @@ namespace ZibAudio::Oscilloscope
         void clearImage (juce::Rectangle<int> area = {});
 
         void resetLanes();
+
+        // Message thread, once per display refresh: consumes as many samples as the audio made
+        // since the last step, advances the sweep and draws the new columns of every lane.
+        void renderStep (FrameClock& clock);
+
+        // Advances the sweep by n samples, clears the swept columns and draws every lane's share
+        // of the regions into g. n may exceed the regions (missing samples draw as reset values).
+        void renderBlock (int n, const ReadRegions& regions, juce::Rectangle<int> area, juce::Graphics& g);
+
+        // The render area of the attached display (its local bounds for a plain component).
+        juce::Rectangle<int> getRenderArea() const;
 
         // The FIFO capacity for a sample rate: the smallest power of two that is at least twice
         // the rate, starting from 1 (so a rate of 0 gives 1), and never above maxCapacity.
@@ -72,18 +92,31 @@ namespace ZibAudio::Oscilloscope
         std::atomic<bool> pushed { false };
         juce::CriticalSection sampleLock;
         std::atomic<int> pendingSyncIndex { 0 };
+        std::atomic<int> wrapMode { 0 };
         std::atomic<float> sweepSampleRate { 0.0f };
+        float beatsPerSample = 0.0f;
+        float phaseIncrement = 0.0f;
+        float phase = 0.0f;
+        float previousPhase = 0.0f;
+        bool restartPending = false;
+        bool wasPlaying = false;
         juce::Image image;
+        float displayPhase = 0.0f;
+        int lastSweepStart = 0, lastSweepEnd = 0;
         int pixelScale = 1;
         std::atomic<int> mode { 0 };
         juce::Array<PositionSlot> slots;
         juce::OwnedArray<Channel> lanes;
+        juce::Array<Channel*> channels;     // the lanes in lane order, for the panel
         int rows = 0, columns = 0, numLanes = 0;
         int displayWidth = 0;
         juce::CriticalSection imageLock;
+        juce::CriticalSection layoutLock;
 
     private:
-        juce::Rectangle<int> getRenderArea() const;
+        Display* getAttachedDisplay() const noexcept;
+        float getBeatsPerSweep() const noexcept;
+        void sizeStorage (int capacity);
         void clearBuffers();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelInfo)

@@ -22,6 +22,8 @@ namespace ZibAudio::Oscilloscope
 
         int laneCount = 0;
         {
+            // The render step may be drawing the lanes right now: wait for it, not for the audio.
+            const juce::ScopedLock layoutScope (channelInfo.layoutLock);
             const juce::ScopedLock sampleScope (channelInfo.sampleLock);
 
             for (auto* lane : channelInfo.lanes)

@@ -155,8 +155,8 @@ TEST_F (CaptureTest, BlockAcrossTheRingEndIsStoredInTwoRegions)
     {
         const int index = j < 10 ? capacity - 10 + j : j - 10;
         const auto& slot = info().slots.getReference (index);
-        ASSERT_TRUE (slot.position.hasValue()) << index;
-        EXPECT_EQ (*slot.position->getBpm(), 97.0);
+        ASSERT_TRUE (slot.hasPosition()) << index;
+        EXPECT_EQ (*slot.getPosition()->getBpm(), 97.0);
         EXPECT_EQ (slot.syncMarker, j == 15) << j;
     }
 }
@@ -176,7 +176,7 @@ TEST (OscilloscopeCapture, OnlyTheFirstStoredSampleEverCarriesTheSyncMarker)
     for (int i = 0; i < 64; ++i)
     {
         EXPECT_EQ (capture.channelInfo.slots[i].syncMarker, i == 0) << i;
-        EXPECT_FALSE (capture.channelInfo.slots[i].position.hasValue());
+        EXPECT_FALSE (capture.channelInfo.slots[i].hasPosition());
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F (CaptureTest, PrepareBuffersEmptiesTheRing)
 
     for (const auto& slot : info().slots)
     {
-        ASSERT_FALSE (slot.position.hasValue());
+        ASSERT_FALSE (slot.hasPosition());
         ASSERT_FALSE (slot.syncMarker);
     }
     EXPECT_EQ (laneSample (0, 10), 0.0f);

@@ -1,0 +1,85 @@
+#include "DrellowAudioProcessorEditor.h"
+
+#include "PanelColours.h"
+#include "PanelArtCache.h"
+
+#include "engine/DrellowAudioProcessor.h"
+#include "presets/Presets.h"
+
+namespace
+{
+    constexpr float presetBarOpacity = 0.8f;
+    constexpr int defaultHeight = 400;
+}
+
+DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& owner)
+    : ZibAudioProcessorEditor (owner, this),
+      productProcessor (owner),
+      panel (owner.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
+      presetBar (owner.presets.get())
+{
+    addAndMakeVisible (panel);
+
+    // Decided once, as the editor opens: a later change of the bus layout shows at the next opening.
+    const bool spread = isSpreadUsable (owner.getBusesLayout());
+    panel.sliders[DrellowUI::UI::spreadSlider]->setEnabled (spread);
+    panel.spreadLabel->setVisible (spread);
+
+    if (presetBar != nullptr)
+    {
+        addAndMakeVisible (presetBar);
+        presetBar->backgroundAlpha = presetBarOpacity;
+        presetBar->repaint();
+    }
+}
+
+DrellowAudioProcessorEditor::~DrellowAudioProcessorEditor()
+{
+    productProcessor.onPrepared = nullptr;
+}
+
+bool DrellowAudioProcessorEditor::isSpreadUsable (const juce::AudioProcessor::BusesLayout& layout)
+{
+    return ! layout.outputBuses.isEmpty() && layout.getMainOutputChannels() == 2;
+}
+
+void DrellowAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (DrellowUI::PanelColours::editorFill));
+}
+
+int DrellowAudioProcessorEditor::headerHeight (int editorHeight)
+{
+    return juce::jmin (editorHeight, (int) ((float) editorHeight * 0.104f));
+}
+
+juce::Rectangle<int> DrellowAudioProcessorEditor::presetBarBounds (int editorWidth, int editorHeight)
+{
+    const int strip = headerHeight (editorHeight);
+    const int barWidth = (int) ((float) editorWidth * 0.47f);
+    const int barHeight = (int) ((float) strip * 0.63f);
+    return { editorWidth / 2 - barWidth / 2, strip / 2 - barHeight / 2, barWidth, barHeight };
+}
+
+void DrellowAudioProcessorEditor::resized()
+{
+    ZibAudioProcessorEditor::resized();
+
+    panel.setBounds (getLocalBounds());
+
+    if (presetBar != nullptr)
+    {
+        presetBar->headerHeight = headerHeight (getHeight());
+        presetBar->setBounds (presetBarBounds (getWidth(), getHeight()));
+    }
+}
+
+std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()
+{
+    const auto art = DrellowUI::PanelArtCache::image ("Background_png");
+    // Without the art, the design grid has the same proportions.
+    const bool valid = art.isValid() && art.getWidth() > 0 && art.getHeight() > 0;
+    const auto width = (float) (valid ? art.getWidth() : DrellowUI::PanelGrid::designWidth);
+    const auto height = (float) (valid ? art.getHeight() : DrellowUI::PanelGrid::designHeight);
+    return { (int) (width / height * (float) defaultHeight), defaultHeight };
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ProductPanel.h"
+
+#include "editor/ZibAudioProcessorEditor.h"
+
+class DrellowAudioProcessor;
+
+namespace ZibPresetMenu
+{
+    class Presets;
+}
+
+// Drellow's editor: the product panel over the whole window and the processor's preset bar in
+// a header strip along its top edge. The editor base builds the generic editor (never shown),
+// whose controls the panel takes over. Message thread only.
+class DrellowAudioProcessorEditor final : public ZibAudioProcessorEditor
+{
+public:
+    explicit DrellowAudioProcessorEditor (DrellowAudioProcessor& processor);
+    ~DrellowAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    // 400 high, as wide as the background art's proportions give (983 x 400).
+    std::pair<int, int> getDefaultSize() override;
+
+    // Spread is a stereo control: usable only with a two-channel main output.
+    static bool isSpreadUsable (const juce::AudioProcessor::BusesLayout& layout);
+
+    // The header strip's height and the preset bar's bounds in an editor of this size.
+    static int headerHeight (int editorHeight);
+    static juce::Rectangle<int> presetBarBounds (int editorWidth, int editorHeight);
+
+    DrellowAudioProcessor& productProcessor;
+    DrellowUI::UI panel;
+    ZibPresetMenu::Presets* presetBar;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrellowAudioProcessorEditor)
+};

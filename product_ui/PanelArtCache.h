@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The panel's embedded art, found by resource name ("Background_png", "Power_L_Off_Normal_svg").
+// Each piece is parsed or decoded once per process and kept until the framework shuts down:
+// later editors get copies of the parsed drawables and share the decoded images, so opening the
+// editor again parses nothing, and painting never parses. Message thread only.
+namespace DrellowUI::PanelArtCache
+{
+    // The embedded bytes of a resource; nullptr and 0 when there is none of that name.
+    struct Bytes
+    {
+        const void* data = nullptr;
+        int size = 0;
+    };
+
+    Bytes bytes (const char* resourceName);
+
+    // A new copy of the parsed SVG; nullptr when the resource is missing or does not parse.
+    std::unique_ptr<juce::Drawable> drawable (const char* resourceName);
+
+    // The decoded image; an invalid image when the resource is missing or does not decode.
+    juce::Image image (const char* resourceName);
+}

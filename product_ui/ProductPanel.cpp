@@ -1,0 +1,261 @@
+#include "ProductPanel.h"
+
+#include "PanelColours.h"
+#include "PanelArtCache.h"
+
+namespace DrellowUI
+{
+namespace
+{
+    // Rotary arcs in radians: Age, Shine, Gain and Spread sweep 4.86, the Feedback look's knobs 4.77.
+    constexpr float knobStartAngle = 3.8f;
+    constexpr float feedbackKnobStartAngle = 3.89f;
+    constexpr float knobEndAngle = 8.66f;
+
+    void styleKnob (ZibAudio::ThreadSafeSlider& slider, juce::LookAndFeel& look, float startAngle)
+    {
+        slider.setLookAndFeel (&look);
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 0, 0);
+        slider.setRotaryParameters (startAngle, knobEndAngle, true);
+    }
+}
+
+UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
+        juce::OwnedArray<ZibAudio::ThreadSafeSlider>& sliderArray,
+        juce::OwnedArray<ZibAudio::ThreadSafeButton>& toggleArray,
+        juce::OwnedArray<juce::ComboBox>& listArray)
+    : sliders (sliderArray),
+      toggles (toggleArray),
+      lists (listArray),
+      oscilloscope (oscilloscopeProcessor),
+      freezeIndicator (*toggleArray[freezeToggle],
+                       PanelArtCache::drawable ("Freeze_Line_On_Normal_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_On_Hover_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_On_Click_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Normal_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Hover_svg"),
+                       PanelArtCache::drawable ("Freeze_Line_Off_Click_svg")),
+      timeModeIndicator (*toggleArray[timeModeToggle],
+                         PanelArtCache::drawable ("Note_Line_Normal_svg"),
+                         PanelArtCache::drawable ("Note_Line_Hover_svg"),
+                         PanelArtCache::drawable ("Note_Line_Click_svg"),
+                         nullptr, nullptr, nullptr),
+      productLogo (PanelArtCache::drawable ("Drellow_Normal_svg"),
+                   PanelArtCache::drawable ("Drellow_Hover_svg"),
+                   PanelArtCache::drawable ("Drellow_Click_svg"))
+{
+    jassert (sliders.size() == numSliders && toggles.size() == numToggles && lists.size() == numLists);
+
+    // The notification client is made from these settings once the plug-in has one; until then
+    // the settings are invalid (no service address) and the product logo opens the manual.
+    [[maybe_unused]] const auto notificationSettings = makeNotificationSettings();
+
+    makeValueLabels();
+    wireSwitches();
+    styleKnobs();
+
+    addAndMakeVisible (toggles[freezeToggle]);
+    toggles[freezeToggle]->setLookAndFeel (&freezeLook);
+    addAndMakeVisible (toggles[timeModeToggle]);
+    toggles[timeModeToggle]->setLookAndFeel (&timeModeLook);
+
+    toggles[timeModeToggle]->onClick = [safe = SafePointer<UI> (this)]
+    {
+        if (auto* panel = safe.getComponent())
+            panel->updateTimeModeVisibility();
+    };
+
+    auto& mix = *sliders[mixSlider];
+    addAndMakeVisible (mix);
+    mix.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    mix.setLookAndFeel (&mixLook);
+    mixLook.insetTravelByHalfThumb = false; // the thumb travels the full width
+    mix.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+
+    auto& spread = *sliders[spreadSlider];
+    addAndMakeVisible (spread);
+    styleKnob (spread, spreadLook, knobStartAngle);
+
+    updateTimeModeVisibility();
+
+    addAndMakeVisible (freezeIndicator);
+    addAndMakeVisible (timeModeIndicator);
+    addAndMakeVisible (hoverNames);
+
+    registerHoverNames();
+    configureDisplay();
+    placeLogos();
+
+    background = PanelArtCache::image ("Background_png");
+}
+
+UI::~UI()
+{
+    // The controls outlive the panel: none may keep a look of the panel or a handler that
+    // reaches it.
+    for (auto* toggle : toggles)
+        toggle->setLookAndFeel (nullptr);
+    for (auto* slider : sliders)
+        slider->setLookAndFeel (nullptr);
+    for (auto* list : lists)
+        list->setLookAndFeel (nullptr);
+
+    for (auto index : { tape1PowerToggle, tape2PowerToggle, timeModeToggle })
+        toggles[index]->onClick = nullptr;
+}
+
+void UI::wireSwitches()
+{
+    const std::tuple<ToggleIndex, int, DrawableButtonLAF*> powerSwitches[] = { { tape1PowerToggle, 0, &tape1PowerLook },
+                                                                               { tape2PowerToggle, 1, &tape2PowerLook } };
+
+    for (auto [index, side, look] : powerSwitches)
+    {
+        auto& power = *toggles[index];
+        addAndMakeVisible (power);
+        power.setLookAndFeel (look);
+        power.onClick = [safe = SafePointer<UI> (this), &power, side = side]
+        {
+            if (auto* panel = safe.getComponent())
+                panel->setTapeEnabled (side, power.getToggleState());
+        };
+        setTapeEnabled (side, power.getToggleState());
+    }
+
+    addAndMakeVisible (toggles[tape1ReverseToggle]);
+    toggles[tape1ReverseToggle]->setLookAndFeel (&tape1ReverseLook);
+    addAndMakeVisible (toggles[tape2ReverseToggle]);
+    toggles[tape2ReverseToggle]->setLookAndFeel (&tape2ReverseLook);
+
+    // Frames and light strips in front of the switches; they take no clicks, so the switches
+    // beneath them still do.
+    for (int side = 0; side < 2; ++side)
+    {
+        addAndMakeVisible (tapeDecks[side]);
+        addAndMakeVisible (speedSelectors[side]);
+        addAndMakeVisible (speedLightWays[side]);
+    }
+}
+
+void UI::styleKnobs()
+{
+    const std::tuple<SliderIndex, juce::LookAndFeel*, float> knobs[] = {
+        { tape1AgeSlider, &ageLook, knobStartAngle },     { tape2AgeSlider, &ageLook, knobStartAngle },
+        { tape1ShineSlider, &shineLook, knobStartAngle }, { tape2ShineSlider, &shineLook, knobStartAngle },
+        { feedbackSlider, &feedbackLook, feedbackKnobStartAngle },
+        { timeMsSlider, &feedbackLook, feedbackKnobStartAngle },
+        { timeNotesSlider, &feedbackLook, feedbackKnobStartAngle },
+        { tape1GainSlider, &tape1GainLook, knobStartAngle }, { tape2GainSlider, &tape2GainLook, knobStartAngle },
+    };
+
+    for (auto [index, look, startAngle] : knobs)
+    {
+        addAndMakeVisible (sliders[index]);
+        styleKnob (*sliders[index], *look, startAngle);
+    }
+}
+
+ZibAudio::Oscilloscope::Channel* UI::lane (int index) const
+{
+    auto& lanes = display.processor.channelInfo.channels;
+    return juce::isPositiveAndBelow (index, lanes.size()) ? lanes[index] : nullptr;
+}
+
+void UI::setLaneAlpha (int index, juce::uint8 alpha)
+{
+    if (auto* l = lane (index))
+    {
+        auto colour = l->colour.load();
+        while (! l->colour.compare_exchange_weak (colour, (colour & 0x00ffffffu) | ((juce::uint32) alpha << 24)))
+        {
+        }
+    }
+}
+
+void UI::setTapeEnabled (int side, bool enabled)
+{
+    using namespace PanelColours;
+    side = side == 0 ? 0 : 1;
+
+    tapeDecks[side].setEnabled (enabled);
+    speedSelectors[side].setEnabled (enabled);
+    for (auto* button : speedSelectors[side].speedButtons)
+        button->setEnabled (enabled);
+    speedLightWays[side].setEnabled (enabled);
+
+    setLaneAlpha (2 * side, enabled ? audioLaneOnAlpha : audioLaneOffAlpha);
+    setLaneAlpha (2 * side + 1, enabled ? positionLaneOnAlpha : positionLaneOffAlpha);
+
+    const bool first = side == 0;
+
+    toggles[first ? tape1ReverseToggle : tape2ReverseToggle]->setEnabled (enabled);
+    sliders[first ? tape1AgeSlider : tape2AgeSlider]->setEnabled (enabled);
+    sliders[first ? tape1ShineSlider : tape2ShineSlider]->setEnabled (enabled);
+    sliders[first ? tape1GainSlider : tape2GainSlider]->setEnabled (enabled);
+
+    // The Gain label stays enabled whatever the tape's state.
+    for (auto* label : { (first ? tape1AgeLabel : tape2AgeLabel).get(), (first ? tape1ShineLabel : tape2ShineLabel).get() })
+        if (label != nullptr)
+            label->setEnabled (enabled);
+
+    repaint();
+}
+
+void UI::updateTimeModeVisibility()
+{
+    const bool notes = toggles[timeModeToggle]->getToggleState();
+
+    sliders[timeMsSlider]->setVisible (! notes);
+    if (timeMsLabel != nullptr)
+        timeMsLabel->setVisible (! notes);
+
+    sliders[timeNotesSlider]->setVisible (notes);
+    if (timeNotesLabel != nullptr)
+        timeNotesLabel->setVisible (notes);
+}
+
+void UI::configureDisplay()
+{
+    addAndMakeVisible (display);
+
+    display.backgroundImage = PanelArtCache::image ("Display_BG_png");
+    display.foregroundImage = PanelArtCache::image ("Display_Glanz_png");
+
+    // Tape 1 in the upper band, tape 2 in the lower; the lanes fill the art's screen.
+    display.rowSplit.store (1.0f);
+    display.resized();
+    display.renderInsets = juce::BorderSize<float> (0.07f, 0.01f, 0.07f, 0.01f);
+    display.resized();
+    display.renderOffset.y = 0.05f;
+    display.resized();
+
+    // Lane colours by tape: only the RGB part, the alpha bytes follow the tapes' power state.
+    const juce::uint32 laneColours[] = { PanelColours::tape1, PanelColours::tape1, PanelColours::tape2, PanelColours::tape2 };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        if (auto* l = lane (i))
+        {
+            auto colour = l->colour.load();
+            while (! l->colour.compare_exchange_weak (colour, (colour & 0xff000000u) | (laneColours[i] & 0x00ffffffu)))
+            {
+            }
+        }
+    }
+}
+
+void UI::placeLogos()
+{
+    addAndMakeVisible (makerLogo);
+    makerLogo.restAlpha = 0.45f;
+
+    addAndMakeVisible (productLogo);
+    const auto manual = PanelArtCache::bytes ("Manual_pdf");
+    productLogo.manualData = manual.data;
+    productLogo.manualSize = manual.size;
+    productLogo.makerFolderName = "Zib Audio";
+    productLogo.productFolderName = "Drellow";
+}
+
+} // namespace DrellowUI

@@ -1,0 +1,153 @@
+// The panel's painting and the placement of its children on the design grid.
+#include "ProductPanel.h"
+
+#include "PanelColours.h"
+
+#include "editor/EditorFonts.h"
+
+namespace DrellowUI
+{
+namespace
+{
+    // The image reduced to about the given size: halved while that stays at least as large
+    // (each halving averages pixel pairs), then scaled the rest of the way.
+    juce::Image reduced (const juce::Image& source, int width, int height)
+    {
+        auto image = source;
+        while (image.getWidth() / 2 >= width && image.getHeight() / 2 >= height)
+            image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
+
+        if (image.getWidth() != width || image.getHeight() != height)
+            image = image.rescaled (width, height, juce::Graphics::highResamplingQuality);
+        return image;
+    }
+}
+
+juce::AffineTransform UI::backgroundTransform (int panelWidth, int panelHeight, int imageWidth, int imageHeight)
+{
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return {};
+
+    const float s = juce::jmin ((float) panelWidth / (float) imageWidth, (float) panelHeight / (float) imageHeight);
+    return juce::AffineTransform::scale (s).translated (((float) panelWidth - (float) imageWidth * s) / 2.0f,
+                                                        ((float) panelHeight - (float) imageHeight * s) / 2.0f);
+}
+
+void UI::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (PanelColours::panelFill));
+
+    if (! background.isValid() || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto fit = backgroundTransform (getWidth(), getHeight(), background.getWidth(), background.getHeight());
+
+    // The art is far larger than the panel: it is reduced once per size and pixel scale, so a
+    // repaint draws an image of about the screen's own size.
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int targetWidth = juce::jmax (1, juce::roundToInt ((float) background.getWidth() * fit.mat00 * pixelScale));
+    const int targetHeight = juce::jmax (1, juce::roundToInt ((float) background.getHeight() * fit.mat11 * pixelScale));
+
+    if (targetWidth >= background.getWidth() || targetHeight >= background.getHeight())
+    {
+        g.drawImageTransformed (background, fit, false);
+        return;
+    }
+
+    if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
+        scaledBackground = reduced (background, targetWidth, targetHeight);
+
+    const auto toPanel = juce::AffineTransform::scale ((float) background.getWidth() * fit.mat00 / (float) targetWidth,
+                                                       (float) background.getHeight() * fit.mat11 / (float) targetHeight)
+                             .translated (fit.mat02, fit.mat12);
+    g.drawImageTransformed (scaledBackground, toPanel, false);
+}
+
+void UI::resized()
+{
+    using namespace PanelGrid;
+    const int w = getWidth();
+    const int h = getHeight();
+    auto place = [w, h] (juce::Component* c, Child child)
+    {
+        if (c != nullptr)
+            c->setBounds (childBounds (child, w, h));
+    };
+
+    place (&display, Child::display);
+
+    // The read-position lanes thicken with the panel; the audio lanes stay hairlines.
+    for (int index : { 1, 3 })
+        if (auto* l = lane (index))
+            l->lineThickness.store (positionLaneThickness (h));
+
+    place (&tapeDecks[0], Child::tape1Deck);
+    place (&tapeDecks[1], Child::tape2Deck);
+    place (&speedSelectors[0], Child::tape1SpeedSelector);
+    place (&speedSelectors[1], Child::tape2SpeedSelector);
+    place (toggles[tape1PowerToggle], Child::tape1Power);
+    place (toggles[tape2PowerToggle], Child::tape2Power);
+    place (toggles[freezeToggle], Child::freeze);
+    place (toggles[timeModeToggle], Child::timeMode);
+    place (toggles[tape1ReverseToggle], Child::tape1Reverse);
+    place (toggles[tape2ReverseToggle], Child::tape2Reverse);
+    place (&speedLightWays[0], Child::tape1SpeedLightWay);
+    place (&speedLightWays[1], Child::tape2SpeedLightWay);
+    place (sliders[tape1AgeSlider], Child::tape1Age);
+    place (sliders[tape2AgeSlider], Child::tape2Age);
+    place (sliders[tape1ShineSlider], Child::tape1Shine);
+    place (sliders[tape2ShineSlider], Child::tape2Shine);
+    place (sliders[feedbackSlider], Child::feedback);
+    place (sliders[timeMsSlider], Child::timeMs);
+    place (sliders[timeNotesSlider], Child::timeNotes);
+    place (sliders[mixSlider], Child::mix);
+    place (sliders[spreadSlider], Child::spread);
+    place (sliders[tape1GainSlider], Child::tape1Gain);
+    place (sliders[tape2GainSlider], Child::tape2Gain);
+    place (tape1AgeLabel.get(), Child::tape1AgeLabel);
+    place (tape1ShineLabel.get(), Child::tape1ShineLabel);
+    place (tape1GainLabel.get(), Child::tape1GainLabel);
+    place (tape2AgeLabel.get(), Child::tape2AgeLabel);
+    place (tape2ShineLabel.get(), Child::tape2ShineLabel);
+    place (tape2GainLabel.get(), Child::tape2GainLabel);
+    place (feedbackLabel.get(), Child::feedbackLabel);
+    place (timeMsLabel.get(), Child::timeMsLabel);
+    place (timeNotesLabel.get(), Child::timeNotesLabel);
+    place (spreadLabel.get(), Child::spreadLabel);
+    place (mixLabel.get(), Child::mixLabel);
+    place (&freezeIndicator, Child::freezeIndicator);
+    place (&timeModeIndicator, Child::timeModeIndicator);
+
+    const auto& frames = makerLogo.frames;
+    const bool hasFrame = ! frames.isEmpty() && frames.getReference (0).isValid()
+                          && frames.getReference (0).getWidth() > 0 && frames.getReference (0).getHeight() > 0;
+    const float aspect = hasFrame ? (float) frames.getReference (0).getHeight() / (float) frames.getReference (0).getWidth()
+                                  : noFramesAspect;
+    makerLogo.setBounds (makerLogoBounds (w, h, aspect));
+    productLogo.setBounds (productLogoBounds (w, h, aspect));
+
+    auto fontA = getCaptionFont();
+    fontA.setHeight (nameFontHeight (nameFontA, h));
+    auto fontB = getCaptionFont();
+    fontB.setHeight (nameFontHeight (nameFontB, h));
+
+    hoverNames.setBounds (0, 0, w, h);
+
+    ZibAudio::ThreadSafeComponent* const namedControls[numNames] = {
+        sliders[mixSlider], sliders[feedbackSlider], sliders[timeMsSlider], sliders[spreadSlider],
+        toggles[tape1PowerToggle], toggles[tape2PowerToggle], toggles[tape1ReverseToggle], toggles[tape2ReverseToggle],
+        sliders[tape1AgeSlider], sliders[tape1ShineSlider], sliders[tape1GainSlider],
+        sliders[tape2AgeSlider], sliders[tape2ShineSlider], sliders[tape2GainSlider],
+        toggles[freezeToggle], toggles[timeModeToggle],
+    };
+
+    const auto timeModeBounds = toggles[timeModeToggle]->getBounds();
+    for (int i = 0; i < numNames; ++i)
+    {
+        const auto name = (Name) i;
+        hoverNames.setNamePosition (namedControls[i], nameCentre (name, w, h, timeModeBounds),
+                                    usesLargeNameFont (name) ? fontB : fontA);
+    }
+}
+
+} // namespace DrellowUI

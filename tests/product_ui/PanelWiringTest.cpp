@@ -1,0 +1,264 @@
+// The panel's wiring: tape power and its lanes, the time-mode swap, host changes equal to
+// clicks, the indicators, the value labels' typing, and a teardown that leaves the surviving
+// controls unable to reach the panel.
+#include "PanelTestFixture.h"
+
+#include "support/MouseEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using UI = DrellowUI::UI;
+    using Fixture = PanelTest::PanelFixture;
+
+    // Everything a tape's power state shows, in one comparable record.
+    struct TapeLook
+    {
+        bool deck, selector, buttons, strip, reverse, age, shine, gain, ageLabel, shineLabel, gainLabel;
+        juce::uint32 audioLane, positionLane;
+
+        bool operator== (const TapeLook& o) const
+        {
+            return std::tie (deck, selector, buttons, strip, reverse, age, shine, gain, ageLabel, shineLabel, gainLabel, audioLane, positionLane)
+                == std::tie (o.deck, o.selector, o.buttons, o.strip, o.reverse, o.age, o.shine, o.gain, o.ageLabel, o.shineLabel, o.gainLabel, o.audioLane, o.positionLane);
+        }
+    };
+
+    struct Wiring : Fixture
+    {
+        TapeLook tapeLook (int side)
+        {
+            auto& p = *panel;
+            const bool first = side == 0;
+            bool buttons = true;
+            for (auto* b : p.speedSelectors[side].speedButtons)
+                buttons = buttons && b->isEnabled();
+            return { p.tapeDecks[side].isEnabled(), p.speedSelectors[side].isEnabled(), buttons,
+                     p.speedLightWays[side].isEnabled(),
+                     toggle (first ? UI::tape1ReverseToggle : UI::tape2ReverseToggle).isEnabled(),
+                     slider (first ? UI::tape1AgeSlider : UI::tape2AgeSlider).isEnabled(),
+                     slider (first ? UI::tape1ShineSlider : UI::tape2ShineSlider).isEnabled(),
+                     slider (first ? UI::tape1GainSlider : UI::tape2GainSlider).isEnabled(),
+                     (first ? p.tape1AgeLabel : p.tape2AgeLabel)->isEnabled(),
+                     (first ? p.tape1ShineLabel : p.tape2ShineLabel)->isEnabled(),
+                     (first ? p.tape1GainLabel : p.tape2GainLabel)->isEnabled(),
+                     laneColour (2 * side), laneColour (2 * side + 1) };
+        }
+
+        void click (juce::Component& c)
+        {
+            const auto centre = c.getLocalBounds().getCentre().toFloat();
+            c.mouseEnter (TestSupport::mouseEvent (c, centre, {}));
+            c.mouseDown (TestSupport::mouseEvent (c, centre, TestSupport::leftButton()));
+            c.mouseUp (TestSupport::mouseEvent (c, centre, TestSupport::leftButton()));
+            c.mouseExit (TestSupport::mouseEvent (c, centre, {}));
+        }
+    };
+}
+
+TEST_F (Wiring, ATapeOffWhenThePanelOpensShowsItsOffStateFromTheFirstFrame)
+{
+    setParameter ("tape2", 0.0f);
+    makePanel();
+
+    const auto off = tapeLook (1);
+    EXPECT_FALSE (off.deck || off.selector || off.buttons || off.strip || off.reverse || off.age || off.shine || off.gain
+                  || off.ageLabel || off.shineLabel);
+    EXPECT_TRUE (off.gainLabel) << "the Gain label stays enabled on a switched-off tape";
+    EXPECT_EQ (off.audioLane, 0x0d3e9accu);
+    EXPECT_EQ (off.positionLane, 0x593e9accu);
+
+    const auto on = tapeLook (0);
+    EXPECT_TRUE (on.deck && on.selector && on.buttons && on.strip && on.reverse && on.age && on.shine && on.gain
+                 && on.ageLabel && on.shineLabel && on.gainLabel);
+    EXPECT_EQ (on.audioLane, 0x5950ceaeu);
+    EXPECT_EQ (on.positionLane, 0xff50ceaeu);
+}
+
+TEST_F (Wiring, LaneAlphaTableAndOffThenOnRestoresTheOpeningLook)
+{
+    makePanel();
+    struct Row { int side; bool enabled; juce::uint8 audio, position; };
+    const Row rows[] = { { 0, false, 0x0d, 0x59 }, { 0, true, 0x59, 0xff }, { 1, false, 0x0d, 0x59 }, { 1, true, 0x59, 0xff } };
+
+    const auto opening = tapeLook (0);
+    for (const auto& r : rows)
+    {
+        panel->setTapeEnabled (r.side, r.enabled);
+        EXPECT_EQ (laneAlpha (2 * r.side), r.audio) << "side " << r.side << " enabled " << r.enabled;
+        EXPECT_EQ (laneAlpha (2 * r.side + 1), r.position) << "side " << r.side << " enabled " << r.enabled;
+        EXPECT_EQ (laneColour (2 * r.side) & 0xffffffu, (r.side == 0 ? 0x50ceaeu : 0x3e9accu));
+    }
+    EXPECT_TRUE (tapeLook (0) == opening);
+}
+
+TEST_F (Wiring, SettingATapeFromTheHostEqualsAClickOnItsPowerSwitch)
+{
+    makePanel();
+    for (int side : { 0, 1 })
+    {
+        const auto id = side == 0 ? "tape1" : "tape2";
+        auto& power = toggle (side == 0 ? UI::tape1PowerToggle : UI::tape2PowerToggle);
+        ASSERT_TRUE (power.getToggleState());
+
+        click (power);
+        EXPECT_FALSE (power.getToggleState());
+        EXPECT_EQ (parameterValue (id), 0.0f) << "a click changes the host parameter";
+        const auto byClick = tapeLook (side);
+
+        setParameter (id, 1.0f);
+        EXPECT_TRUE (power.getToggleState());
+        setParameter (id, 0.0f);
+        EXPECT_FALSE (power.getToggleState()) << "a host change moves the switch";
+        EXPECT_TRUE (tapeLook (side) == byClick) << "side " << side;
+
+        setParameter (id, 1.0f);
+        EXPECT_TRUE (tapeLook (side).deck);
+    }
+}
+
+TEST_F (Wiring, TimeModeShowsExactlyOneTimeKnobAndLabel)
+{
+    makePanel();
+    auto shown = [this] { return std::make_tuple (slider (UI::timeMsSlider).isVisible(), panel->timeMsLabel->isVisible(),
+                                                  slider (UI::timeNotesSlider).isVisible(), panel->timeNotesLabel->isVisible()); };
+
+    setParameter ("timemode", 0.0f);
+    EXPECT_EQ (shown(), std::make_tuple (true, true, false, false));
+    setParameter ("timemode", 1.0f);
+    EXPECT_EQ (shown(), std::make_tuple (false, false, true, true));
+    click (toggle (UI::timeModeToggle));
+    EXPECT_EQ (shown(), std::make_tuple (true, true, false, false));
+    EXPECT_EQ (parameterValue ("timemode"), 0.0f);
+}
+
+TEST (ButtonReactiveUIElement, ShowsTheSlotOfToggleStateHoverAndPress)
+{
+    auto art = [] { return std::make_unique<juce::DrawableRectangle>(); };
+    ZibAudio::ThreadSafeButton button ("Freeze");
+    DrellowUI::ButtonReactiveUIElement sixSlots (button, art(), art(), art(), art(), art(), art());
+    DrellowUI::ButtonReactiveUIElement onArtOnly (button, art(), art(), art(), nullptr, nullptr, nullptr);
+
+    struct Row { bool on, hovered, pressed; int six, onlyOn; };
+    const Row rows[] = {
+        { false, false, false, 3, 0 }, { false, true, false, 4, 1 }, { false, true, true, 5, 2 },
+        { false, false, true, 5, 2 },  { true, false, false, 0, 0 }, { true, true, false, 1, 1 },
+        { true, true, true, 2, 2 },
+    };
+    for (const auto& r : rows)
+    {
+        button.setToggleState (r.on, juce::dontSendNotification);
+        button.hovered = r.hovered;
+        button.pressed = r.pressed;
+        EXPECT_EQ (sixSlots.getCurrentSlot(), r.six) << r.on << r.hovered << r.pressed;
+        EXPECT_EQ (onArtOnly.getCurrentSlot(), r.onlyOn) << r.on << r.hovered << r.pressed;
+    }
+}
+
+TEST_F (Wiring, IndicatorsRepaintWhateverChangesTheirToggle)
+{
+    makePanel();
+    auto& freeze = toggle (UI::freezeToggle);
+    int repaints = 0;
+    panel->freezeIndicator.setCachedComponentImage (new PanelTest::RepaintCounter (repaints));
+
+    auto repainted = [&] (auto&& change)
+    {
+        const int before = repaints;
+        change();
+        return repaints > before;
+    };
+
+    EXPECT_TRUE (repainted ([&] { freeze.mouseEnter (TestSupport::mouseEvent (freeze, {}, {})); }));
+    EXPECT_TRUE (repainted ([&] { freeze.mouseDown (TestSupport::mouseEvent (freeze, {}, TestSupport::leftButton())); }));
+    EXPECT_TRUE (repainted ([&] { freeze.mouseUp (TestSupport::mouseEvent (freeze, {}, TestSupport::leftButton())); }));
+    EXPECT_TRUE (repainted ([&] { freeze.mouseExit (TestSupport::mouseEvent (freeze, {}, {})); }));
+    // The host, a preset load or undo change the toggle without any mouse event.
+    EXPECT_TRUE (repainted ([&] { setParameter ("freeze", freeze.getToggleState() ? 0.0f : 1.0f); }));
+    EXPECT_TRUE (repainted ([&] { setParameter ("freeze", freeze.getToggleState() ? 0.0f : 1.0f); }));
+
+    panel->freezeIndicator.setCachedComponentImage (nullptr);
+}
+
+TEST_F (Wiring, ValueLabelsAcceptEveryValueTheirKnobCanTake)
+{
+    makePanel();
+    struct Row { const char* label; std::unique_ptr<ZibAudio::UnitLabel> UI::* member; const char* typed; const char* kept; };
+    const Row rows[] = {
+        { "Feedback", &UI::feedbackLabel, "1000", "100" },
+        { "Feedback", &UI::feedbackLabel, "-5.5", "55" },
+        { "tape 1 Gain", &UI::tape1GainLabel, "-12.05", "-12.0" },
+        { "time ms", &UI::timeMsLabel, "40001", "4000" },
+        { "time ms", &UI::timeMsLabel, "999x", "999" },
+        { "time notes", &UI::timeNotesLabel, "1/16T", "1/16T" },
+        { "time notes", &UI::timeNotesLabel, "1/32dx", "1/32d" },
+        { "time notes", &UI::timeNotesLabel, "1/4t", "1/4t" },
+        { "time notes", &UI::timeNotesLabel, "5/7", "/" },
+    };
+
+    setParameter ("timemode", 1.0f); // the notes label shows
+    for (const auto& r : rows)
+    {
+        auto& label = *(panel.get()->*r.member);
+        label.setVisible (true);
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr) << r.label;
+        editor->selectAll();
+        editor->insertTextAtCaret (r.typed);
+        EXPECT_EQ (editor->getText(), juce::String (r.kept)) << r.label << " typed " << r.typed;
+        label.hideEditor (true);
+    }
+
+    // Typed values reach the knob: the longest names and four-digit times.
+    auto commit = [] (juce::Label& label, const juce::String& text)
+    {
+        label.showEditor();
+        label.getCurrentTextEditor()->setText (text, true);
+        label.hideEditor (false);
+    };
+    commit (*panel->timeMsLabel, "3500");
+    EXPECT_EQ (slider (UI::timeMsSlider).getValue(), 3500.0);
+    commit (*panel->timeNotesLabel, "1/16T");
+    EXPECT_EQ (panel->timeNotesLabel->getText(), "1/16T");
+}
+
+TEST_F (Wiring, ControlsUsedAfterThePanelIsGoneNeverReachIt)
+{
+    makePanel();
+    panel.reset();
+
+    for (auto* s : controls->sliders)
+    {
+        EXPECT_EQ (s->getParentComponent(), nullptr);
+        EXPECT_EQ (&s->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    }
+
+    // Hover, press and click every control that survives the panel (an AddressSanitizer run
+    // reports any call into the destroyed panel, its labels, names or indicators).
+    for (auto* s : controls->sliders)
+    {
+        const auto at = juce::Point<float> (1.0f, 1.0f);
+        s->setBounds (0, 0, 40, 40);
+        s->mouseEnter (TestSupport::mouseEvent (*s, at, {}));
+        s->mouseDown (TestSupport::mouseEvent (*s, at, TestSupport::leftButton()));
+        s->mouseUp (TestSupport::mouseEvent (*s, at, TestSupport::leftButton()));
+        s->mouseWheelMove (TestSupport::mouseEvent (*s, at, {}), TestSupport::wheelUp());
+        s->mouseExit (TestSupport::mouseEvent (*s, at, {}));
+        s->setValue (s->getMaximum(), juce::sendNotificationSync);
+    }
+    for (auto* b : controls->buttons)
+    {
+        b->setBounds (0, 0, 40, 40);
+        click (*b);
+        b->triggerClick();
+        b->setToggleState (! b->getToggleState(), juce::sendNotificationSync);
+        EXPECT_FALSE ((bool) b->onClick);
+        EXPECT_EQ (&b->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    }
+    for (auto* id : { "tape1", "tape2", "timemode", "freeze" })
+        setParameter (id, 1.0f);
+    for (auto* list : controls->comboBoxes)
+        list->setSelectedItemIndex (2, juce::sendNotificationSync);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "OscilloscopeCallCounter.h"
+#include "OscilloscopeFrameClock.h"
+#include "OscilloscopeProcessor.h"
+#include "widgets/ThreadSafeButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+namespace ZibAudio::Oscilloscope
+{
+    // The oscilloscope's screen: on every refresh of the screen it is shown on it runs one render
+    // step of the capture and repaints. Its paint draws, bottom to top, a snapshot of the parent
+    // behind it, the background art, the render image inset into the art's screen, and the gloss.
+    //
+    // While it exists it is attached to the processor's capture (which stores blocks only then).
+    // It builds the sweep controls (note value, reset, mode, rows, columns, filled levels) and
+    // wires them, but never shows them. Everything here runs on the message thread.
+    class Display : public juce::Component
+    {
+    public:
+        explicit Display (Processor& processor);
+        ~Display() override;
+
+        void paint (juce::Graphics& g) override;
+
+        // Applies the background's aspect ratio (when set), makes the local bounds the render
+        // area, lays out the lanes and takes a snapshot of the parent behind the display. May be
+        // called directly, also with an empty size.
+        void resized() override;
+
+        // One refresh: a render step with the frame clock, then a repaint. Driven by the
+        // screen's refresh (a timer on Linux) while the display is on screen; tests call it.
+        void onVBlank();
+
+        // Fixes the aspect ratio to the background's (none while there is no background).
+        void updateAspectRatio();
+
+        // Switches every lane between waveform and filled levels; clears and resets the image.
+        void setAbsWaveform (bool on);
+
+        // Fills a box with "1" to "9", selects value (delivered asynchronously) and calls
+        // onChange with the selected id on every later change.
+        static void initNumberComboBox (juce::ComboBox& box, int value, std::function<void (int)> onChange);
+
+        // The frame that the render image is drawn into, for local bounds `bounds`: insets are
+        // fractions of the width, the offset's x of the width and its y of the height.
+        static juce::Rectangle<float> getRenderFrame (juce::Rectangle<float> bounds,
+                                                      const juce::BorderSize<float>& insets,
+                                                      juce::Point<float> offset) noexcept;
+
+        // Lane i's rectangle in an area: the whole area without a split; with one, row 0 takes
+        // the top band of height h - int (0.53 h) and every other row the band from int (0.53 h).
+        static juce::Rectangle<int> getLaneArea (juce::Rectangle<int> area, int laneIndex, int columns, bool split) noexcept;
+
+        // Counts calls and, with a target rate, lets only that share of refreshes through.
+        class FpsLimiter : public CallCounter
+        {
+        public:
+            void onMeasured (double callsPerSecond) override;
+
+            int targetFps = 0;
+            std::atomic<double> ratio { 0.0 };
+            double accumulator = 0.0;
+        };
+
+        juce::ComboBox noteBox;
+        juce::TextButton resetButton { "Reset" };
+        juce::ComboBox modeBox;
+        juce::ComboBox rowsBox, columnsBox;
+        ThreadSafeButton absButton { "ABS WAVEFORM" };
+        juce::BorderSize<float> renderInsets;
+        FrameClock frameClock;
+        juce::VBlankAttachment vblank;
+        Processor& processor;
+        ChannelInfo& channelInfo;
+        const juce::StringArray modeNames { "Free", "Trigger", "Static" };
+        std::atomic<float> rowSplit { 0.0f };
+        std::atomic<int> noteIndex { 0 };
+        juce::Image backgroundImage;
+        std::unique_ptr<juce::Drawable> fallbackDrawable;
+        juce::Image foregroundImage;
+        juce::Point<float> renderOffset;
+        juce::ComponentBoundsConstrainer constrainer;
+        juce::Rectangle<int> renderArea;
+        juce::Image parentSnapshot;
+        CallCounter paintCounter;
+        FpsLimiter refreshLimiter;
+
+    private:
+        void clearAndReset();
+        void modeChanged();
+        void layoutChanged (int newRows, int newColumns);
+        void fillBoxes();
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (Display)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Display)
+    };
+}
