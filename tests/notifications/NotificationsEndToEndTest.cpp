@@ -66,6 +66,7 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     ServiceAddress address (server.baseUrl());
 
     DrellowAudioProcessor processor;
+    const auto opened = juce::Time::getMillisecondCounter();
     auto editor = openEditor (processor);
     ASSERT_NE (editor, nullptr);
     auto& logo = editor->panel.productLogo;
@@ -77,9 +78,8 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     EXPECT_EQ (client.getPluginLogo(), &logo);
     EXPECT_EQ (server.requestCount(), 0u) << "the fetch waits about a second";
 
-    const auto opened = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getUnreadCount() == 2; }, 10000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - opened + 50, 800u);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 900u);
     ASSERT_EQ (server.requestCount(), 1u);
     EXPECT_EQ (server.requests()[0].path(), "/listNotifications");
 
