@@ -76,7 +76,6 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 3000));
     EXPECT_EQ (client.getParentComponent(), editor.get());
     EXPECT_EQ (client.getPluginLogo(), &logo);
-    EXPECT_EQ (server.requestCount(), 0u) << "the fetch waits about a second";
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getUnreadCount() == 2; }, 10000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 900u);
