@@ -2,29 +2,34 @@
 
 #include "notifications/BlockFile.h"
 
+#include <unordered_map>
+
 namespace ZibAudio::PluginNotifications
 {
 
 namespace
 {
-    // The first notification of the list with this id, or null.
-    const Notification* findById (const juce::Array<Notification>& list, const juce::String& id)
+    // Where each id first stands in a list.
+    std::unordered_map<juce::String, int> firstIndexById (const juce::Array<Notification>& list)
     {
-        for (auto& n : list)
-            if (n.getId() == id)
-                return &n;
+        std::unordered_map<juce::String, int> firstIndex;
+        firstIndex.reserve ((size_t) list.size());
 
-        return nullptr;
+        for (int i = 0; i < list.size(); ++i)
+            firstIndex.emplace (list.getReference (i).getId(), i); // keeps the first one
+
+        return firstIndex;
     }
 
-    // Every notification of `from` has a notification with its id in `in` that serialises alike.
-    bool allFoundIn (const juce::Array<Notification>& from, const juce::Array<Notification>& in)
+    // Every notification of `list` has a first namesake in `other` that serialises alike.
+    bool allFoundIn (const juce::Array<Notification>& list, const juce::Array<Notification>& other,
+                     const std::unordered_map<juce::String, int>& firstInOther)
     {
-        for (auto& n : from)
+        for (auto& n : list)
         {
-            auto* other = findById (in, n.getId());
+            const auto found = firstInOther.find (n.getId());
 
-            if (other == nullptr || serialiseNotification (n) != serialiseNotification (*other))
+            if (found == firstInOther.end() || ! sameNotification (n, other.getReference (found->second)))
                 return false;
         }
 
@@ -144,7 +149,7 @@ juce::Array<Notification> LocalSync::writeSyncFile (const juce::Array<Notificati
 
 bool LocalSync::sameNotifications (const juce::Array<Notification>& a, const juce::Array<Notification>& b)
 {
-    return allFoundIn (a, b) && allFoundIn (b, a);
+    return allFoundIn (a, b, firstIndexById (b)) && allFoundIn (b, a, firstIndexById (a));
 }
 
 void LocalSync::run()

@@ -1,5 +1,7 @@
 #include "notifications/Notification.h"
 
+#include <cstring>
+
 namespace ZibAudio::PluginNotifications
 {
 
@@ -38,6 +40,67 @@ juce::MemoryBlock serialiseNotification (const Notification& notification)
 {
     const auto text = juce::JSON::toString (notification.json);
     return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+bool sameJson (const juce::var& a, const juce::var& b)
+{
+    if (a.isString() || b.isString())
+        return a.isString() && b.isString() && a.toString() == b.toString();
+
+    if (a.isBool() || b.isBool())
+        return a.isBool() && b.isBool() && (bool) a == (bool) b;
+
+    if (a.isInt() || a.isInt64() || b.isInt() || b.isInt64())
+        return (a.isInt() || a.isInt64()) && (b.isInt() || b.isInt64()) && (juce::int64) a == (juce::int64) b;
+
+    if (a.isDouble() || b.isDouble())
+    {
+        const double x = a, y = b;
+        return a.isDouble() && b.isDouble() && std::memcmp (&x, &y, sizeof (double)) == 0;
+    }
+
+    if (auto* first = a.getArray())
+    {
+        auto* second = b.getArray();
+
+        if (second == nullptr || first->size() != second->size())
+            return false;
+
+        for (int i = 0; i < first->size(); ++i)
+            if (! sameJson (first->getReference (i), second->getReference (i)))
+                return false;
+
+        return true;
+    }
+
+    if (auto* first = a.getDynamicObject())
+    {
+        auto* second = b.getDynamicObject();
+
+        if (second == nullptr)
+            return false;
+
+        if (first == second)
+            return true;
+
+        auto& p = first->getProperties();
+        auto& q = second->getProperties();
+
+        if (p.size() != q.size())
+            return false;
+
+        for (int i = 0; i < p.size(); ++i)
+            if (p.getName (i) != q.getName (i) || ! sameJson (p.getValueAt (i), q.getValueAt (i)))
+                return false;
+
+        return true;
+    }
+
+    if (b.isArray() || b.getDynamicObject() != nullptr)
+        return false;
+
+    // void, undefined, methods and binary data: what serialises alike
+    return juce::JSON::toString (a) == juce::JSON::toString (b);
 }
 
 bool jsonNestingWithin (const juce::String& text, int maxDepth)

@@ -18,6 +18,9 @@ public:
     Notification (const juce::var& json);
     Notification (const Notification& other);
     Notification& operator= (const Notification& other);
+    // A move takes the properties along: they already belong to the JSON that moves.
+    Notification (Notification&&) noexcept = default;
+    Notification& operator= (Notification&&) noexcept = default;
 
     // Rebuilds `properties` from `json`: one text per property of a JSON object, nothing otherwise.
     void refreshProperties();
@@ -33,6 +36,14 @@ public:
 // The bytes a notification is stored and compared as: the UTF-8 text of juce::JSON::toString
 // of its JSON (default formatting), without a terminating zero.
 juce::MemoryBlock serialiseNotification (const Notification& notification);
+
+// True when two JSON values serialise to the same bytes with serialiseNotification: the same
+// kinds of value, equal texts, bit-equal numbers, arrays element by element, objects with the same
+// property names in the same order and equal values. Decided on the trees, without serialising.
+bool sameJson (const juce::var& a, const juce::var& b);
+
+// The same notification record: sameJson of both.
+inline bool sameNotification (const Notification& a, const Notification& b) { return sameJson (a.json, b.json); }
 
 // The deepest nesting of arrays and objects that is parsed; deeper text is refused unparsed, so
 // that no input can exhaust the parser's stack.

@@ -32,8 +32,7 @@ namespace
             return false;
 
         for (int i = 0; i < a.size(); ++i)
-            if (a.getReference (i).getId() != b.getReference (i).getId()
-                || serialiseNotification (a.getReference (i)) != serialiseNotification (b.getReference (i)))
+            if (! sameNotification (a.getReference (i), b.getReference (i)))
                 return false;
 
         return true;
@@ -143,7 +142,7 @@ void NotificationManager::handleAnswer (bool ok, const juce::String& text)
         return; // the cached list stays
 
     bool isList = false;
-    const auto fetched = parseAnswer (text, &isList);
+    auto fetched = parseAnswer (text, &isList); // objects with an id, at most maxNotifications
 
     // Anything but a list keeps the cached list, and leaves the shared file alone: another
     // instance may have stored a newer list there.
@@ -152,24 +151,24 @@ void NotificationManager::handleAnswer (bool ok, const juce::String& text)
 
     // Shown at once when it differs from what is shown: the file may already hold this list
     // (stored by another instance), and then the worker has nothing to tell.
+    localSync.submit (fetched);
+
     if (! LocalSync::sameNotifications (fetched, notifications))
     {
-        setNotifications (fetched);
+        notifications = std::move (fetched);
         publish();
     }
-
-    localSync.submit (fetched);
 }
 
 void NotificationManager::notificationsChanged (const juce::Array<Notification>& list)
 {
-    const auto usable = usableNotifications (list, maxNotifications);
+    auto usable = usableNotifications (list, maxNotifications);
 
     // The worker tells the list it stored; usually that is what is shown already.
     if (sameInOrder (usable, notifications))
         return;
 
-    setNotifications (usable);
+    notifications = std::move (usable);
     publish();
 }
 
@@ -249,7 +248,7 @@ void NotificationManager::publish()
         if (! dismissedById[n.getId()])
             visible.add (n);
 
-    visibleNotifications = visible;
+    visibleNotifications = std::move (visible);
     listeners.call ([this] (Listener& l) { l.visibleNotificationsChanged (visibleNotifications); });
 }
 

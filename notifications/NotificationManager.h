@@ -51,6 +51,10 @@ public:
     // `isList` tells whether it was an array.
     static juce::Array<Notification> parseAnswer (const juce::String& text, bool* isList = nullptr);
 
+    // The completion of the fetch: takes the service's answer (ok: a whole response with a
+    // success status; text: its body). Public so that an answer can be handled without a request.
+    void handleAnswer (bool ok, const juce::String& text);
+
     const juce::Array<Notification>& getNotifications() const noexcept { return notifications; }
 
     static juce::int64 systemNowMs();
@@ -74,7 +78,6 @@ private:
     void filterChanged (const juce::Array<FilterEntry>& entries) override;
     void timerCallback() override;
 
-    void handleAnswer (bool ok, const juce::String& text);
     void setNotifications (const juce::Array<Notification>& list);
     void pruneFlags (juce::Array<FilterEntry>& entries);
     void publish();

@@ -86,12 +86,25 @@ TEST (LocalSync, ListsCompareByIdAndBytesRegardlessOfOrderAndRepeats)
         { "one more", notifications ({ "a", "b" }), notifications ({ "a" }), false },
         { "another id", notifications ({ "a" }), notifications ({ "b" }), false },
         { "a changed title", { notification ("a", "Old") }, { notification ("a", "New") }, false },
+        { "a number against its text", { Notification (juce::JSON::parse ("{\"id\":\"a\",\"n\":1}")) },
+                                       { Notification (juce::JSON::parse ("{\"id\":\"a\",\"n\":\"1\"}")) }, false },
+        { "keys in another order", { Notification (juce::JSON::parse ("{\"id\":\"a\",\"n\":[1,{\"x\":true}],\"t\":\"\"}")) },
+                                   { Notification (juce::JSON::parse ("{\"t\":\"\",\"id\":\"a\",\"n\":[1,{\"x\":true}]}")) }, false },
+        { "equal nested values", { Notification (juce::JSON::parse ("{\"id\":\"a\",\"n\":[1.5,{\"x\":null}]}")) },
+                                 { Notification (juce::JSON::parse ("{\"id\":\"a\",\"n\":[1.5,{\"x\":null}]}")) }, true },
+        { "a repeat that differs", { notification ("a", "Old"), notification ("a", "New") }, { notification ("a", "Old") }, false },
     };
 
     for (auto& c : cases)
     {
         EXPECT_EQ (LocalSync::sameNotifications (c.a, c.b), c.same) << c.what;
         EXPECT_EQ (LocalSync::sameNotifications (c.b, c.a), c.same) << c.what;
+
+        // The comparison decides as the serialised bytes would.
+        if (c.a.size() == 1 && c.b.size() == 1)
+        {
+            EXPECT_EQ (serialiseNotification (c.a[0]) == serialiseNotification (c.b[0]), c.same) << c.what;
+        }
     }
 }
 
