@@ -1,6 +1,7 @@
 #include "DrellowAudioProcessor.h"
 
 #include "product_ui/DrellowAudioProcessorEditor.h"
+#include "product_ui/PanelArtPreloader.h"
 
 namespace
 {
@@ -11,6 +12,9 @@ DrellowAudioProcessor::DrellowAudioProcessor()
     : ZibAudioProcessor (false, nullptr, juce::String())
 {
     genWrapper->sleepWhenSilent.store (false);
+
+    // The editor's large bitmaps are decoded while the host gets on with other things.
+    DrellowUI::PanelArtPreloader::start();
 }
 
 DrellowAudioProcessor::~DrellowAudioProcessor() = default;

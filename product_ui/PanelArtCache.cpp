@@ -1,9 +1,15 @@
 #include "PanelArtCache.h"
 
+#include "PanelArtPreloader.h"
+#include "ProductArt.h"
+
+#include "widgets/ZibLogo.h"
+
 #include <BinaryData.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace DrellowUI::PanelArtCache
 {
@@ -15,8 +21,16 @@ namespace
     public:
         ~Cache() override { clearSingletonInstance(); }
 
-        std::map<std::string, std::unique_ptr<juce::Drawable>> drawables;
         std::map<std::string, juce::Image> images;
+
+        struct Reduced
+        {
+            std::string name;
+            int width, height;
+            juce::Image image;
+        };
+        std::vector<Reduced> reduced; // most recent last
+        static constexpr size_t reducedKept = 4;
 
         JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (Cache)
     };
@@ -35,20 +49,52 @@ Bytes bytes (const char* resourceName)
 
 std::unique_ptr<juce::Drawable> drawable (const char* resourceName)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    auto& parsed = Cache::getInstance()->drawables;
-    auto found = parsed.find (resourceName);
+    // One parse per process, shared with the looks.
+    return ArtSource::embedded().drawable (resourceName);
+}
 
-    if (found == parsed.end())
+juce::Image reducedImage (const char* resourceName, int width, int height)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& kept = Cache::getInstance()->reduced;
+
+    for (auto it = kept.begin(); it != kept.end(); ++it)
     {
-        const auto resource = bytes (resourceName);
-        std::unique_ptr<juce::Drawable> made;
-        if (resource.data != nullptr)
-            made = juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
-        found = parsed.emplace (resourceName, std::move (made)).first;
+        if (it->name == resourceName && it->width == width && it->height == height)
+        {
+            auto entry = std::move (*it);
+            kept.erase (it);
+            kept.push_back (std::move (entry));
+            return kept.back().image;
+        }
     }
 
-    return found->second != nullptr ? found->second->createCopy() : nullptr;
+    auto result = image (resourceName);
+    if (! result.isValid() || width <= 0 || height <= 0)
+        return result;
+
+    while (result.getWidth() / 2 >= width && result.getHeight() / 2 >= height)
+        result = result.rescaled (result.getWidth() / 2, result.getHeight() / 2, juce::Graphics::highResamplingQuality);
+
+    if (result.getWidth() != width || result.getHeight() != height)
+        result = result.rescaled (width, height, juce::Graphics::highResamplingQuality);
+
+    if (kept.size() >= Cache::reducedKept)
+        kept.erase (kept.begin());
+    kept.push_back ({ resourceName, width, height, result });
+    return result;
+}
+
+juce::Array<juce::Image> makerLogoFrames()
+{
+    juce::Array<juce::Image> frames;
+    auto names = ZibLogo::frameResourceNames();
+    names.sort (false);
+
+    for (auto& name : names)
+        frames.add (image (name.toRawUTF8()));
+
+    return frames;
 }
 
 juce::Image image (const char* resourceName)
@@ -59,9 +105,9 @@ juce::Image image (const char* resourceName)
 
     if (found == decoded.end())
     {
+        auto made = PanelArtPreloader::take (resourceName);
         const auto resource = bytes (resourceName);
-        juce::Image made;
-        if (resource.data != nullptr)
+        if (! made.isValid() && resource.data != nullptr)
             made = juce::ImageCache::getFromMemory (resource.data, resource.size);
         found = decoded.emplace (resourceName, made).first;
     }

@@ -4,10 +4,11 @@
 
 #include <memory>
 
-// The panel's embedded art, found by resource name ("Background_png", "Power_L_Off_Normal_svg").
+// The panel's embedded art, found by resource name ("Background_png", "Number_Frame_On_Hover_svg").
 // Each piece is parsed or decoded once per process and kept until the framework shuts down:
-// later editors get copies of the parsed drawables and share the decoded images, so opening the
-// editor again parses nothing, and painting never parses. Message thread only.
+// later editors get copies of the parsed drawables (through the looks' ArtSource) and share the
+// decoded images, so opening the editor again parses nothing, and painting never parses.
+// Message thread only.
 namespace DrellowUI::PanelArtCache
 {
     // The embedded bytes of a resource; nullptr and 0 when there is none of that name.
@@ -24,4 +25,11 @@ namespace DrellowUI::PanelArtCache
 
     // The decoded image; an invalid image when the resource is missing or does not decode.
     juce::Image image (const char* resourceName);
+
+    // The image reduced to this size (halved while that stays at least as large, then scaled the
+    // rest of the way). The last few sizes are kept, so reopening an editor reduces nothing.
+    juce::Image reducedImage (const char* resourceName, int width, int height);
+
+    // The maker logo's animation frames, in frame order (invalid images for missing frames).
+    juce::Array<juce::Image> makerLogoFrames();
 }

@@ -2,10 +2,44 @@
 
 #include <BinaryData.h>
 
+#include <map>
+#include <string>
+
 namespace DrellowUI
 {
 
+namespace
+{
+    // The embedded art parsed so far in this process, by resource name (null for art that did
+    // not parse), released when the framework shuts down. Later looks get copies, so building
+    // the panel again parses nothing.
+    class ParsedEmbeddedArt : public juce::DeletedAtShutdown
+    {
+    public:
+        ~ParsedEmbeddedArt() override { clearSingletonInstance(); }
+
+        std::map<std::string, std::unique_ptr<juce::Drawable>> drawables;
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ParsedEmbeddedArt)
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (ParsedEmbeddedArt)
+
+    std::unique_ptr<juce::Drawable> parse (const EmbeddedResource& resource)
+    {
+        if (! resource.exists())
+            return {};
+
+        return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
+    }
+}
+
 ArtSource::ArtSource (Finder finderToUse) : finder (std::move (finderToUse)) {}
+
+ArtSource::ArtSource (Finder finderToUse, bool keepParsedArt)
+    : finder (std::move (finderToUse)), keepsParsedArt (keepParsedArt)
+{
+}
 
 const ArtSource& ArtSource::embedded()
 {
@@ -18,7 +52,7 @@ const ArtSource& ArtSource::embedded()
             resource.size = 0;
 
         return resource;
-    });
+    }, true);
 
     return source;
 }
@@ -34,12 +68,17 @@ EmbeddedResource ArtSource::find (const char* resourceName) const
 
 std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) const
 {
-    const auto resource = find (resourceName);
+    if (! keepsParsedArt || resourceName == nullptr)
+        return parse (find (resourceName));
 
-    if (! resource.exists())
-        return {};
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& parsed = ParsedEmbeddedArt::getInstance()->drawables;
+    auto found = parsed.find (resourceName);
 
-    return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
+    if (found == parsed.end())
+        found = parsed.emplace (resourceName, parse (find (resourceName))).first;
+
+    return found->second != nullptr ? found->second->createCopy() : nullptr;
 }
 
 juce::Path ArtSource::outline (const char* resourceName) const

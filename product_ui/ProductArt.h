@@ -19,9 +19,11 @@ struct EmbeddedResource
 
 // Where the panel's looks and widgets take their art from: the plug-in's embedded resources,
 // looked up by resource name ("Gain_BG_svg"), or any other finder (tests hand in their own).
-// Every look parses its art once, when it is built; nothing here is touched while painting,
-// except that PNG bytes found here are decoded through juce::ImageCache at paint time.
-// The bytes a finder returns must outlive every look built from them.
+// Looks take their art when they are built; nothing here is touched while painting, except
+// that PNG bytes found here are decoded through juce::ImageCache at paint time. The embedded
+// source parses each SVG once per process and hands out copies (message thread only); other
+// sources parse on every request. The bytes a finder returns must outlive every look built
+// from them.
 class ArtSource
 {
 public:
@@ -42,7 +44,10 @@ public:
     juce::Path outline (const char* resourceName) const;
 
 private:
+    ArtSource (Finder finderToUse, bool keepParsedArt);
+
     Finder finder;
+    bool keepsParsedArt = false;
 };
 
 } // namespace DrellowUI

@@ -95,12 +95,30 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
     placeLogos();
 
     background = PanelArtCache::image ("Background_png");
+    bufferDrawnArt (true);
+}
+
+void UI::bufferDrawnArt (bool shouldBuffer)
+{
+    // The frames, strips and knobs draw many paths and clip masks but change rarely: each keeps
+    // its last drawing (at the screen's pixel scale) until it repaints itself.
+    for (int side = 0; side < 2; ++side)
+    {
+        tapeDecks[side].setBufferedToImage (shouldBuffer);
+        speedSelectors[side].setBufferedToImage (shouldBuffer);
+        speedLightWays[side].setBufferedToImage (shouldBuffer);
+    }
+
+    for (auto* slider : sliders)
+        slider->setBufferedToImage (shouldBuffer);
 }
 
 UI::~UI()
 {
     // The controls outlive the panel: none may keep a look of the panel or a handler that
     // reaches it.
+    bufferDrawnArt (false);
+
     for (auto* toggle : toggles)
         toggle->setLookAndFeel (nullptr);
     for (auto* slider : sliders)

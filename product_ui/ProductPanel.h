@@ -7,6 +7,7 @@
 #include "GainKnobLAF.h"
 #include "MixSliderLook.h"
 #include "NotificationSettings.h"
+#include "PanelArtCache.h"
 #include "PanelGrid.h"
 #include "SpreadKnobLAF.h"
 #include "SwitchLooks.h"
@@ -110,7 +111,7 @@ public:
     ButtonReactiveUIElement freezeIndicator;
     ButtonReactiveUIElement timeModeIndicator;
 
-    ZibLogo makerLogo;
+    ZibLogo makerLogo { PanelArtCache::makerLogoFrames() };
     PluginLogo productLogo;
 
     juce::Image background;
@@ -139,13 +140,13 @@ private:
     void configureDisplay();
     void placeLogos();
     void setLaneAlpha (int lane, juce::uint8 alpha);
+    void bufferDrawnArt (bool shouldBuffer);
 
     // Lane i of the visualiser, or nullptr when there is none.
     ZibAudio::Oscilloscope::Channel* lane (int index) const;
 
     // The background scaled for the last paint's size and pixel scale, so a repaint only copies it.
     juce::Image scaledBackground;
-    float scaledBackgroundScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UI)
 };

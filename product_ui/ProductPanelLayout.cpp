@@ -1,28 +1,13 @@
 // The panel's painting and the placement of its children on the design grid.
 #include "ProductPanel.h"
 
+#include "PanelArtCache.h"
 #include "PanelColours.h"
 
 #include "editor/EditorFonts.h"
 
 namespace DrellowUI
 {
-namespace
-{
-    // The image reduced to about the given size: halved while that stays at least as large
-    // (each halving averages pixel pairs), then scaled the rest of the way.
-    juce::Image reduced (const juce::Image& source, int width, int height)
-    {
-        auto image = source;
-        while (image.getWidth() / 2 >= width && image.getHeight() / 2 >= height)
-            image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
-
-        if (image.getWidth() != width || image.getHeight() != height)
-            image = image.rescaled (width, height, juce::Graphics::highResamplingQuality);
-        return image;
-    }
-}
-
 juce::AffineTransform UI::backgroundTransform (int panelWidth, int panelHeight, int imageWidth, int imageHeight)
 {
     if (imageWidth <= 0 || imageHeight <= 0)
@@ -55,11 +40,12 @@ void UI::paint (juce::Graphics& g)
     }
 
     if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
-        scaledBackground = reduced (background, targetWidth, targetHeight);
+        scaledBackground = PanelArtCache::reducedImage ("Background_png", targetWidth, targetHeight);
 
-    const auto toPanel = juce::AffineTransform::scale ((float) background.getWidth() * fit.mat00 / (float) targetWidth,
-                                                       (float) background.getHeight() * fit.mat11 / (float) targetHeight)
-                             .translated (fit.mat02, fit.mat12);
+    // Placed on whole screen pixels, so the image is copied rather than interpolated.
+    const auto toPanel = juce::AffineTransform::scale (1.0f / pixelScale)
+                             .translated (std::round (fit.mat02 * pixelScale) / pixelScale,
+                                          std::round (fit.mat12 * pixelScale) / pixelScale);
     g.drawImageTransformed (scaledBackground, toPanel, false);
 }
 

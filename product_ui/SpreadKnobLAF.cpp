@@ -119,15 +119,20 @@ void SpreadKnobLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, in
     auto* threadSafe = dynamic_cast<ZibAudio::ThreadSafeSlider*> (&slider);
     const auto colour = litColour (threadSafe != nullptr && threadSafe->hovered.load());
 
-    if (! dotsMask.isEmpty())
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (stretchedInto (dotsMask, bounds));
-        g.setColour (colour);
+    const auto bars = barsFor (W, H, valueProportion (slider));
 
-        const auto bars = barsFor (W, H, valueProportion (slider));
-        g.fillRect (bars.left);
-        g.fillRect (bars.right);
+    if (! dotsMask.isEmpty() && ! bars.left.isEmpty())
+    {
+        // The bars seen through the dots. Clipping to the bars and filling the dots gives the
+        // same pixels as clipping to the dots and filling the bars, without turning a mask of
+        // a hundred and more round dots into a clip region, which costs many times more.
+        juce::Graphics::ScopedSaveState state (g);
+        juce::Path barShapes;
+        barShapes.addRectangle (bars.left);
+        barShapes.addRectangle (bars.right);
+        g.reduceClipRegion (barShapes);
+        g.setColour (colour);
+        g.fillPath (stretchedInto (dotsMask, bounds));
     }
 
     // The position the framework passes is held to the travel as well, so a range without

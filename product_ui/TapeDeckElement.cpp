@@ -31,6 +31,10 @@ TapeDeckElement::TapeDeckElement (const Side& deckSide, const ArtSource& art)
       activeArt (art.drawable (activeArtName (deckSide)))
 {
     setInterceptsMouseClicks (false, false);
+
+    // The frame's strokes and glows cost milliseconds to draw, and it changes only with its
+    // size and its enablement: the framework keeps the drawn frame and redraws it on repaint().
+    setBufferedToImage (true);
 }
 
 TapeDeckElement::~TapeDeckElement()
@@ -38,6 +42,12 @@ TapeDeckElement::~TapeDeckElement()
     // The lit frame goes first, as it was made last.
     activeArt.reset();
     backgroundArt.reset();
+}
+
+void TapeDeckElement::enablementChanged()
+{
+    // Also called when a parent is enabled or disabled.
+    repaint();
 }
 
 void TapeDeckElement::paint (juce::Graphics& g)

@@ -22,6 +22,7 @@ public:
     ~TapeDeckElement() override;
 
     void paint (juce::Graphics&) override;
+    void enablementChanged() override;
 
     // Art names by side; null for a value that is no side.
     static const char* backgroundArtName (Side) noexcept;

@@ -10,7 +10,7 @@ namespace ZibAudio::Oscilloscope
         constexpr int minImageWidth = 3;
 
         // Share of the height above the second band when the rows are split.
-        constexpr float splitRatio = 0.53f;
+        constexpr double splitRatio = 0.53;
 
         void drawFitted (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> bounds)
         {
@@ -175,7 +175,7 @@ namespace ZibAudio::Oscilloscope
             return area;
 
         const int h = area.getHeight();
-        const int cut = (int) (splitRatio * (float) h);
+        const int cut = (int) (splitRatio * (double) h);
         const int row = columns > 0 ? laneIndex / columns : 0;
 
         if (row == 0)

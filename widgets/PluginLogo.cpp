@@ -2,6 +2,36 @@
 
 #include "notifications/NotificationsClient.h"
 
+#include <map>
+
+namespace
+{
+    // The manual copies this process has written: path -> (size, modification time) right
+    // after writing. Message thread only.
+    struct WrittenCopy
+    {
+        juce::int64 size = 0;
+        juce::Time modified;
+    };
+
+    std::map<juce::String, WrittenCopy>& writtenCopies()
+    {
+        static std::map<juce::String, WrittenCopy> copies;
+        return copies;
+    }
+
+    // True when this process wrote the copy and nobody has touched it since.
+    bool isIntactCopy (const juce::File& file, juce::int64 expectedSize)
+    {
+        const auto found = writtenCopies().find (file.getFullPathName());
+        return found != writtenCopies().end()
+            && file.existsAsFile()
+            && file.getSize() == expectedSize
+            && found->second.size == expectedSize
+            && file.getLastModificationTime() == found->second.modified;
+    }
+}
+
 PluginLogo::PluginLogo() = default;
 
 PluginLogo::PluginLogo (std::unique_ptr<juce::Drawable> normal,
@@ -85,11 +115,23 @@ void PluginLogo::openManual()
     if (manualData == nullptr || manualSize <= 0)
         return;
 
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto file = getManualFile();
 
-    // The copy is rewritten on every call so that it always matches the embedded manual; a
-    // copy that could not be written whole is never handed to the viewer.
-    if (writeManual (file) && openDocument)
+    // The copy is written once per process, and again only when it is no longer the one written
+    // (deleted, edited, replaced), so a viewer that has it open is not disturbed by every click.
+    // A copy that could not be written whole is never handed to the viewer.
+    if (! isIntactCopy (file, manualSize))
+    {
+        writtenCopies().erase (file.getFullPathName());
+
+        if (! writeManual (file))
+            return;
+
+        writtenCopies()[file.getFullPathName()] = { file.getSize(), file.getLastModificationTime() };
+    }
+
+    if (openDocument)
         openDocument (file);
 }
 

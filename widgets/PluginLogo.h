@@ -23,8 +23,10 @@ public:
                 std::unique_ptr<juce::Drawable> pressedLook);
     ~PluginLogo() override;
 
-    // Writes the manual to <app data>/<maker>/<product>/Manual.pdf and opens it. Nothing is
-    // opened unless the file on disk holds the whole manual.
+    // Writes the manual to <app data>/<maker>/<product>/Manual.pdf and opens it. The copy is
+    // written completely before it is opened, once per process while it stays as written (a
+    // copy that was deleted, edited or replaced is written again). Nothing is opened unless
+    // the file on disk holds the whole manual.
     void openManual();
 
     // Where openManual writes the manual.

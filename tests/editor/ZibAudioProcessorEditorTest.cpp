@@ -33,9 +33,11 @@ namespace
     };
 }
 
-TEST_F (EditorBase, TheProcessorMakesAPlainEditorShowingTheGenericEditor)
+TEST_F (EditorBase, TheBaseProcessorMakesAPlainEditorShowingTheGenericEditor)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    // The product processor opens its own editor; the base's plain editor is the fallback of
+    // every other processor on the base.
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor.ZibAudioProcessor::createEditor());
     auto* editor = dynamic_cast<ZibAudioProcessorEditor*> (created.get());
     ASSERT_NE (editor, nullptr);
 
@@ -104,7 +106,7 @@ TEST_F (EditorBase, ControlParameterIndexByExactName)
     EXPECT_EQ (editor.getControlParameterIndex (c), juce::jmin (5, names.indexOf ("Mix")));
 
     // The generic editor's controls map back to their parameters; the base's fallback is -1.
-    std::unique_ptr<juce::AudioProcessorEditor> plain (processor.createEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> plain (processor.ZibAudioProcessor::createEditor());
     auto& base = dynamic_cast<ZibAudioProcessorEditor&> (*plain);
     EXPECT_EQ (base.getControlParameterIndex (*base.genEditor->comboBoxes[1]), 1);
     c.setName ("no such parameter");

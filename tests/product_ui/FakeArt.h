@@ -42,6 +42,11 @@ public:
     {
         juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
         image.clear (image.getBounds(), colour);
+        pngImage (name, image);
+    }
+
+    void pngImage (const std::string& name, const juce::Image& image)
+    {
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream (image, out);
         resources[name].assign ((const char*) out.getData(), out.getDataSize());

@@ -85,6 +85,27 @@ TEST (TapeDeckElement, ShowsLitArtOnlyWhileEnabledAndFillsItsBounds)
     }
 }
 
+// The frame keeps its drawn art between paints, and draws it again when it or a parent is
+// switched on or off.
+TEST (TapeDeckElement, FollowsEnablementChangesAfterItHasBeenDrawn)
+{
+    FakeArt art;
+    juce::Component parent;
+    TapeDeckElement deck (TapeDeckElement::left, art.source());
+    parent.addAndMakeVisible (deck);
+    parent.setBounds (0, 0, 100, 50);
+    deck.setBounds (0, 0, 100, 50);
+
+    const auto shown = [&] { return art.artAt (LooksRender::paint (parent).getPixelAt (50, 25)); };
+    EXPECT_EQ (shown(), "Links_Fugen_ON_svg");
+    parent.setEnabled (false);
+    EXPECT_EQ (shown(), "Links_Fugen_BG_svg");
+    parent.setEnabled (true);
+    EXPECT_EQ (shown(), "Links_Fugen_ON_svg");
+    deck.setEnabled (false);
+    EXPECT_EQ (shown(), "Links_Fugen_BG_svg");
+}
+
 // Missing or unparsable frame art draws nothing, as does a side that is no deck.
 TEST (TapeDeckElement, DrawsNothingWithoutArt)
 {

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using TestSupport::leftButton;
 using TestSupport::mouseEvent;
@@ -91,10 +92,18 @@ TEST (PluginLogo, ClickWritesTheWholeManualThenOpensIt)
     ASSERT_TRUE (f.expectedFile().loadFileAsData (written));
     EXPECT_EQ (written, f.manual);
 
-    // A second click rewrites the copy, so a damaged copy is repaired.
+    // Further clicks open the copy as it is: it is not rewritten under a viewer that shows it.
+    auto inode = [&] { struct stat info {}; ::stat (f.expectedFile().getFullPathName().toRawUTF8(), &info); return info.st_ino; };
+    const auto firstCopy = inode();
+    f.click();
+    f.click();
+    ASSERT_EQ (f.opened.size(), 3);
+    EXPECT_EQ (inode(), firstCopy);
+
+    // A copy that is no longer the one written (here damaged) is written again.
     f.expectedFile().replaceWithText ("damaged");
     f.click();
-    ASSERT_EQ (f.opened.size(), 2);
+    ASSERT_EQ (f.opened.size(), 4);
     written.reset();
     ASSERT_TRUE (f.expectedFile().loadFileAsData (written));
     EXPECT_EQ (written, f.manual);

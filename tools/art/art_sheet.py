@@ -60,7 +60,8 @@ def main():
                  '%s</text>\n' % (x0, y0 + args.cell + 22, name))
     sheet = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">\n%s</svg>\n'
              % (width, height, body))
-    svg_file = args.out + ".svg"
+    # rsvg-convert only loads images from the folder of the SVG and below it.
+    svg_file = os.path.join(args.dir, ".art-sheet.svg")
     with open(svg_file, "w", encoding="ascii") as f:
         f.write(sheet)
     subprocess.run(["rsvg-convert", "-o", args.out, svg_file], check=True)

@@ -129,11 +129,14 @@ def radial_gradient(gid, stops, cx="50%", cy="50%", r="50%", fx=None, fy=None):
         gid, cx, cy, r, focus, body)
 
 
-def linear_gradient(gid, stops, x1="0", y1="0", x2="0", y2="1"):
+def linear_gradient(gid, stops, x1="0", y1="0", x2="0", y2="1", user_space=False):
+    """stops: (offset, colour, opacity) triples. With user_space the end points are in the
+    drawing's units (needed for strokes of straight lines, whose bounding box is flat)."""
     body = "".join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (o, c, fmt(a))
                    for o, c, a in stops)
-    return ('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>\n'
-            % (gid, x1, y1, x2, y2, body))
+    units = ' gradientUnits="userSpaceOnUse"' if user_space else ""
+    return ('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>\n'
+            % (gid, x1, y1, x2, y2, units, body))
 
 
 def mix(colour_a, colour_b, t):

@@ -7,7 +7,7 @@ the recesses sit under the controls the panel places on the grid. The control na
 values are drawn by the panel itself, so the background holds no text but the small stereo
 marks of the Spread control.
 
-Layers: a matte panel (fine noise), the header strip with the preset bar's slot, the two tape
+Layers: a matte panel lit softly from above, the header strip with the preset bar's slot, the two tape
 decks as recessed wells, the screen's bezel, and wells for the controls below.
 """
 
@@ -38,10 +38,6 @@ SPEED = ((35.0, 185.0, 470.0, 66.0), (1125.0, 185.0, 470.0, 66.0))
 
 def defs():
     out = "<defs>\n"
-    out += ('<filter id="matte" x="0" y="0" width="100%" height="100%">'
-            '<feTurbulence type="fractalNoise" baseFrequency="0.9" numOctaves="2" seed="7" result="n"/>'
-            '<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  0 0 0 0.06 0"/>'
-            '</filter>\n')
     # Inner shadow of a recess: the shape's own alpha, blurred and offset, cut by the shape.
     out += ('<filter id="inset" x="-5%" y="-5%" width="110%" height="110%">'
             '<feOffset dx="0" dy="3" in="SourceAlpha" result="o"/>'
@@ -56,6 +52,8 @@ def defs():
     out += art.linear_gradient("header", [("0", "#141415", 1), ("1", "#101011", 1)])
     out += art.linear_gradient("well", [("0", "#121213", 1), ("1", "#161617", 1)])
     out += art.linear_gradient("lip", [("0", "#000000", 0.0), ("1", "#ffffff", 0.07)])
+    out += art.radial_gradient("light", [("0", "#ffffff", 0.035), ("0.6", "#ffffff", 0.0),
+                                         ("1", "#000000", 0.12)], cy="20%", r="85%")
     out += "</defs>\n"
     return out
 
@@ -106,8 +104,8 @@ def background_svg():
         body += ('<text x="%s" y="%s" font-family="%s" font-weight="bold" font-size="13" '
                  'fill="#5a5862" text-anchor="%s">%s</text>\n'
                  % (fmt(mx), fmt(y - 4.0), FONT, anchor, mark))
-    # Matte grain over everything.
-    pass
+    # Light from above the panel, falling off towards the edges.
+    body += '<rect width="%s" height="%s" fill="url(#light)"/>\n' % (fmt(VIEW_W), fmt(VIEW_H))
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %s %s">\n'
             '%s</svg>\n' % (PIXELS_W, PIXELS_H, fmt(VIEW_W), fmt(VIEW_H), body))
 

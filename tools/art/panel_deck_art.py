@@ -23,46 +23,28 @@ from panel_art_common import fmt
 
 DECK_W, DECK_H = 535.0, 430.0
 
-# Deck layout in deck units (the panel grid minus the deck's origin), per side.
-LAYOUT = {
-    "left": {"power": (498.0, 36.5), "name_gap": (16.0, 110.0), "reverse_gap": (222.0, 316.0)},
-    "right": {"power": (38.0, 36.5), "name_gap": (420.0, 522.0), "reverse_gap": (226.0, 320.0)},
-}
+# Deck layout in deck units (the panel grid minus the deck's origin). The tape's name and the
+# reverse name are written over the top of each deck in the caption font, so the seam round the
+# recess is open at the top: it runs up both sides (stopping under the tape's name and under the
+# power button), a ring circles the power button, and a seam cuts the transport row (reverse,
+# speed) off the knob row.
 FRAME = (7.0, 7.0, 521.0, 416.0, 24.0)   # x, y, w, h, corner radius of the seam round the recess
-ROW_SEAM_Y = 188.0                        # between the speed keys and the knobs
+POWER = {"left": (498.0, 36.5), "right": (38.0, 36.5)}
+SIDE_TOPS = {"left": (58.0, 74.0), "right": (74.0, 58.0)}   # where the left and right sides end
+ROW_SEAM_Y = 188.0
 POWER_RING = 27.0
 
 
 def seam_paths(side):
-    """The seams as open centre lines (for strokes)."""
-    lay = LAYOUT[side]
+    """The seams as centre lines (for strokes)."""
     x, y, w, h, r = FRAME
-    px, py = lay["power"]
-    gaps = sorted([lay["name_gap"], lay["reverse_gap"]])
-    paths = []
-    # Top edge, broken at the two names and round the power button.
-    power_gap = (px - POWER_RING - 3, px + POWER_RING + 3)
-    spans = []
-    cursor = x + r
-    for g0, g1 in sorted(gaps + [power_gap]):
-        if g0 > cursor:
-            spans.append((cursor, g0))
-        cursor = max(cursor, g1)
-    spans.append((cursor, x + w - r))
-    for a, b in spans:
-        if b - a > 4:
-            paths.append("M%s %s H%s" % (fmt(a), fmt(y), fmt(b)))
-    # The rest of the frame: down the sides and along the bottom, rounded corners.
-    paths.append("M%s %s A%s %s 0 0 0 %s %s V%s A%s %s 0 0 0 %s %s H%s A%s %s 0 0 0 %s %s V%s "
-                 "A%s %s 0 0 0 %s %s"
-                 % (fmt(x + r), fmt(y), fmt(r), fmt(r), fmt(x), fmt(y + r), fmt(y + h - r),
-                    fmt(r), fmt(r), fmt(x + r), fmt(y + h), fmt(x + w - r), fmt(r), fmt(r),
-                    fmt(x + w), fmt(y + h - r), fmt(y + r), fmt(r), fmt(r), fmt(x + w - r), fmt(y)))
-    # Ring round the power button.
-    paths.append(art.circle(px, py, POWER_RING))
-    # The row seam between transport and knobs.
-    paths.append("M%s %s H%s" % (fmt(x + 16), fmt(ROW_SEAM_Y), fmt(x + w - 16)))
-    return paths
+    left_top, right_top = SIDE_TOPS[side]
+    px, py = POWER[side]
+    frame = ("M%s %s V%s A%s %s 0 0 0 %s %s H%s A%s %s 0 0 0 %s %s V%s"
+             % (fmt(x), fmt(left_top), fmt(y + h - r), fmt(r), fmt(r), fmt(x + r), fmt(y + h),
+                fmt(x + w - r), fmt(r), fmt(r), fmt(x + w), fmt(y + h - r), fmt(right_top)))
+    row = "M%s %s H%s" % (fmt(x + 16), fmt(ROW_SEAM_Y), fmt(x + w - 16))
+    return [frame, art.circle(px, py, POWER_RING), row]
 
 
 def deck_art(side, lit, colour, view_w, view_h):
@@ -74,15 +56,17 @@ def deck_art(side, lit, colour, view_w, view_h):
                      'stroke-width="0.7" stroke-linecap="round"/>\n' % d)
         else:
             # An engraved groove: a dark cut with a faint lit lower lip.
-            body += ('<path d="%s" fill="none" stroke="url(#lip)" stroke-width="3.2" '
-                     'stroke-linecap="round" transform="translate(0 0.9)"/>\n' % d)
-            body += ('<path d="%s" fill="none" stroke="url(#cut)" stroke-width="2.4" '
+            body += ('<path d="%s" fill="none" stroke="url(#lip)" stroke-width="2.6" '
+                     'stroke-linecap="round" transform="translate(0.4 1.1)"/>\n' % d)
+            body += ('<path d="%s" fill="none" stroke="url(#cut)" stroke-width="3.4" '
                      'stroke-linecap="round"/>\n' % d)
     defs = ""
     if not lit:
         defs = ("<defs>"
-                + art.linear_gradient("cut", [("0", "#000000", 0.47), ("1", "#050505", 0.47)])
-                + art.linear_gradient("lip", [("0", "#5a5a5a", 0.47), ("1", "#3a3a3a", 0.47)])
+                + art.linear_gradient("cut", [("0", "#000000", 0.47), ("1", "#0c0c0c", 0.47)],
+                                      y2=fmt(view_h), user_space=True)
+                + art.linear_gradient("lip", [("0", "#8a8a8a", 0.47), ("1", "#5e5e5e", 0.47)],
+                                      y2=fmt(view_h), user_space=True)
                 + "</defs>\n")
     group = '<g transform="scale(%s %s)">\n%s</g>\n' % (
         fmt(view_w / DECK_W), fmt(view_h / DECK_H), body)
@@ -100,7 +84,7 @@ def speed_key(face, side_colour, on, state, uid):
                (True, "normal"): (0, 0), (True, "hover"): (0.005, -0.01),
                (True, "click"): (-0.01, -0.01), (True, "disabled"): (0, 0)}
     dx, dy = offsets[(on, state)]
-    fw, fh = 124.0, 44.0
+    fw, fh = 127.0, 44.0
     cx, cy = w / 2 + dx * w, h / 2 + dy * w
     fx, fy = cx - fw / 2, cy - fh / 2
     skirt_bottom = min(h - 3.0, fy + fh + (10.0 if not on else 3.0))
@@ -109,7 +93,7 @@ def speed_key(face, side_colour, on, state, uid):
     body = "<defs>%s</defs>\n" % defs
     # Well the key sits in.
     body += '<path d="%s" fill="#0a0a0a" fill-opacity="0.85"/>\n' % art.rounded_rect(
-        2.0, 4.0, w - 4.0, h - 5.0, 12.0)
+        1.0, 4.0, w - 2.0, h - 5.0, 12.0)
     # Side of the key.
     body += '<path d="%s" fill="%s"/>\n' % (
         art.rounded_rect(fx, fy + 4.0, fw, skirt_bottom - fy - 4.0, 10.0), side_colour)
@@ -154,7 +138,7 @@ CHEVRON_X = {"left": (100.0, 77.0, 54.0), "right": (214.0, 237.0, 260.0)}
 def chevron_dots(tip_x):
     pts = []
     for k in range(-2, 3):
-        pts.append((tip_x + abs(k) * 5.2, 20.0 + k * 7.6))
+        pts.append((tip_x + abs(k) * 5.2, 20.0 + k * 7.0))
     return pts
 
 
@@ -165,14 +149,14 @@ def dot_lines_art(lit_count):
             lit = index < lit_count
             for x, y in chevron_dots(tip_x):
                 if lit:
-                    body += ('<circle cx="%s" cy="%s" r="4.6" fill="#efeff0" fill-opacity="0.12"/>\n'
+                    body += ('<circle cx="%s" cy="%s" r="5.4" fill="#efeff0" fill-opacity="0.1"/>\n'
                              % (fmt(x), fmt(y)))
-                    body += ('<circle cx="%s" cy="%s" r="2.4" fill="#efeff0" fill-opacity="0.75"/>\n'
+                    body += ('<circle cx="%s" cy="%s" r="2.9" fill="#efeff0" fill-opacity="0.75"/>\n'
                              % (fmt(x), fmt(y)))
                 else:
-                    body += ('<circle cx="%s" cy="%s" r="2.4" fill="#070707"/>\n'
-                             '<circle cx="%s" cy="%s" r="2.4" fill="none" stroke="#303030" '
-                             'stroke-width="0.5"/>\n' % (fmt(x), fmt(y), fmt(x), fmt(y + 0.3)))
+                    body += ('<circle cx="%s" cy="%s" r="2.9" fill="#080808"/>\n'
+                             '<path d="%s" fill="none" stroke="#3c3c3e" stroke-width="0.6" '
+                             'stroke-linecap="round"/>\n' % (fmt(x), fmt(y), art.arc_line(x, y, 2.7, 110, 250)))
     return art.document(292, 40, body)
 
 

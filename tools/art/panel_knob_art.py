@@ -73,6 +73,7 @@ SYMBOL_CY = 92.0
 def age_bg():
     c = AGE_C
     body = bezel(c, c, 101.5, "a")
+    body += ticks(c, c, 93.0, 97.5, 11, "#38383c", 1.8)
     body += groove(c, c, AGE_BAND[0], AGE_BAND[1], "a")
     body += face(c, c, 63.5, "a")
     return art.document(AGE, AGE, body)

@@ -15,6 +15,7 @@ colour while on.
 """
 
 import argparse
+import math
 import sys
 
 import panel_art_common as art
@@ -102,14 +103,20 @@ def power_art(tape_colour, on, state):
 
 
 def reverse_icon(cx, cy, size, colour, width):
-    """A circular arrow turning anticlockwise: playback backwards."""
-    arc = art.arc_line(cx, cy, size, 60, 330)
-    tip = art.polar(cx, cy, size, 60)
-    # Arrow head at the start of the arc, pointing anticlockwise.
-    a = size * 0.62
-    head = "M%s %s L%s %s L%s %s Z" % (
-        fmt(tip[0] - a * 0.25), fmt(tip[1] - a * 1.05), fmt(tip[0] - a * 1.05),
-        fmt(tip[1] + a * 0.35), fmt(tip[0] + a * 0.55), fmt(tip[1] + a * 0.45))
+    """A circular arrow turning anticlockwise (playback backwards): the arc runs clockwise
+    from 12 o'clock round to 10 o'clock, and the head at 12 o'clock points left."""
+    end_angle = 0.0
+    arc = art.arc_line(cx, cy, size, end_angle + 6, 292)
+    px, py = art.polar(cx, cy, size, end_angle)
+    a = math.radians(end_angle)
+    tx, ty = -math.cos(a), -math.sin(a)          # anticlockwise tangent
+    nx, ny = math.sin(a), -math.cos(a)           # outward normal
+    k = size * 0.62
+    tip = (px + tx * k * 1.45, py + ty * k * 1.45)
+    left = (px - tx * k * 0.1 + nx * k * 0.72, py - ty * k * 0.1 + ny * k * 0.72)
+    right = (px - tx * k * 0.1 - nx * k * 0.72, py - ty * k * 0.1 - ny * k * 0.72)
+    head = "M%s %s L%s %s L%s %s Z" % (fmt(tip[0]), fmt(tip[1]), fmt(left[0]), fmt(left[1]),
+                                      fmt(right[0]), fmt(right[1]))
     return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>\n'
             '<path d="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"/>\n'
             % (arc, colour, fmt(width), head, colour, colour, fmt(width * 0.5)))
@@ -135,7 +142,7 @@ def reverse_art(accent, tape_colour, on, state):
                 "click": art.mix(accent, "#000000", 0.25)}[state]
         ring = tape_colour
     uid = "r%d%s" % (on, state)
-    body = round_button(cx, cy, 22.6, lambda lit: reverse_icon(cx, cy + 0.6, 7.4, colour, 2.6),
+    body = round_button(cx, cy, 22.6, lambda lit: reverse_icon(cx + 0.9, cy + 0.9, 7.4, colour, 2.6),
                         state, on, uid, ring_colour=ring, cap_tint=tint)
     return art.document(w, h, body)
 
@@ -160,7 +167,7 @@ def freeze_art(on, state, view_w, view_h):
     if not on:
         colour = {"normal": ICON_OFF, "hover": ICON_OFF_HOVER, "click": "#a9b7c2"}[state]
     else:
-        colour = {"normal": FREEZE_LIT, "hover": "#ffffff", "click": "#c8e2f2"}[state]
+        colour = {"normal": FREEZE_LIT, "hover": "#ffffff", "click": "#9fc4dc"}[state]
     flake = snowflake(29.5, 29.5, 10.5, colour, 2.2)
     if on:
         icon = art.glow_strokes(flake, FREEZE_GLOW if state != "click" else "#6fb8e0", 2.2,
@@ -268,7 +275,7 @@ CAPTION_LIT = "#c0b6c4"
 def freeze_line_path():
     """Centre line of the bracket: along the top from the right edge, round the corner at the
     left, down the left edge."""
-    return "M91.2 2.1 H12.1 A10 10 0 0 0 2.1 12.1 V35.4"
+    return "M90 2.1 H12.1 A10 10 0 0 0 2.1 12.1 V33.6"
 
 
 def freeze_line_art(on, state):

@@ -1,0 +1,6 @@
+#include "RenderingWhileRepreparing.h"
+
+TEST (VisualiserRepreparation, RenderingSurvivesAHostThatReprepares)
+{
+    RenderingWhileRepreparing::run (40, 200);
+}

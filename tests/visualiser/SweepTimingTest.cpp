@@ -1,0 +1,149 @@
+#include "RenderTestSupport.h"
+
+using namespace RenderTestSupport;
+
+namespace
+{
+    class SweepTiming : public SweepFixture {};
+
+    // 40 kHz makes 20 ms exactly 800 samples; the ring is still 131072 long.
+    class SweepTimingAt40k : public SweepFixture
+    {
+    protected:
+        SweepTimingAt40k() : SweepFixture (40000.0, 512) {}
+    };
+}
+
+TEST_F (SweepTiming, AHalfNoteAt120BpmTakesOneSecondPerSweep)
+{
+    TempoPlayHead playHead;
+    pushSilence (4096, &playHead);
+
+    step (0.0);    // the first step only starts the clock
+    EXPECT_EQ (info().fifo->getNumReady(), 4096);
+
+    step (10.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 4096 - 480);
+    EXPECT_FLOAT_EQ (info().beatsPerSample, 2.0f / 48000.0f);
+    EXPECT_FLOAT_EQ (info().phaseIncrement, 1.0f / 48000.0f);
+
+    // A second of steps (64 frames of 750 samples) comes back to where it started.
+    const float start = info().phase;
+    for (int frame = 0; frame < 64; ++frame)
+    {
+        pushSilence (750, &playHead);
+        step (1000.0 / 64.0);
+    }
+    EXPECT_NEAR (info().phase, start, 1.0e-3f);
+}
+
+TEST_F (SweepTiming, TheFirstStepConsumesNothingAndTheSecondWhatTheClockSays)
+{
+    // The displayed sweep note is a half note (2 beats) once the display's selections arrive.
+    EXPECT_EQ (display->noteIndex.load(), 1);
+    EXPECT_FLOAT_EQ (beatsPerSweep (display->noteIndex.load()), 2.0f);
+    EXPECT_FLOAT_EQ (beatsPerSweep (-1), 4.0f);
+    EXPECT_FLOAT_EQ (beatsPerSweep (7), 4.0f);
+    EXPECT_FLOAT_EQ (beatsPerSweep (6), 0.0625f);
+
+    pushSilence (3000);
+    step (5.0);
+    EXPECT_EQ (display->frameClock.elapsedMs, 0.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 3000);
+
+    const struct { double ms; int consumed; } cases[] = { { 10.0, 480 }, { 1.01, 49 }, { 0.5, 24 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ms);
+        pushSilence (2000);
+        const int before = info().fifo->getNumReady();
+        step (c.ms);
+        EXPECT_EQ (before - info().fifo->getNumReady(), c.consumed);
+    }
+
+    // A step at the same time as the last one does nothing.
+    const int before = info().fifo->getNumReady();
+    step (0.0);
+    EXPECT_EQ (info().fifo->getNumReady(), before);
+}
+
+TEST_F (SweepTiming, StarvationWaitsWhileTheAudioPushesAndDrainsWhenItStops)
+{
+    ASSERT_EQ (info().minReady.load(), 1536);
+    step (0.0);
+
+    pushSilence (1000);
+    step (10.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 1000);
+    EXPECT_TRUE (info().pushed.load());
+
+    // No push since the last step: the rest is drained by the clock.
+    info().pushed = false;
+    step (10.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 1000 - 480);
+    step (20.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 0);
+}
+
+TEST_F (SweepTimingAt40k, ABacklogBeyondHalfTheRingIsDroppedToWhatTheStepNeeds)
+{
+    ASSERT_EQ (info().getCapacity(), 131072);
+    step (0.0);
+    pushSilence (70000);
+
+    step (20.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 0);  // 69200 dropped, 800 rendered
+
+    // At half the ring or less nothing is dropped.
+    pushSilence (65536);
+    step (20.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 65536 - 800);
+}
+
+TEST_F (SweepTiming, ALongPauseNeitherHangsNorOverrunsTheStep)
+{
+    colourLanes();
+    pushSilence (4096);
+    step (0.0);
+    step (60.0 * 60.0 * 1000.0);  // an hour off screen
+    EXPECT_EQ (info().fifo->getNumReady(), 0);
+    EXPECT_TRUE (std::isfinite (info().phase));
+}
+
+TEST_F (SweepTiming, NothingHappensWithoutARateOrADisplay)
+{
+    pushSilence (4096);
+
+    Processor unprepared;
+    FrameClock clock;
+    clock.now = [this] { return nowMs; };
+    unprepared.channelInfo.renderStep (clock);
+    EXPECT_EQ (clock.nowMs, 0.0);  // not even the clock is read
+
+    display.reset();
+    FrameClock detachedClock;
+    detachedClock.now = [this] { return nowMs; };
+    info().renderStep (detachedClock);
+    nowMs += 10.0;
+    info().renderStep (detachedClock);
+    EXPECT_EQ (detachedClock.elapsedMs, 10.0);
+    EXPECT_FALSE (info().image.isValid());
+}
+
+TEST_F (SweepTiming, TheHostStartingToPlayRestartsAFreeSweep)
+{
+    TempoPlayHead playHead;
+    playHead.playing = false;
+    pushSilence (8192, &playHead);
+    step (0.0);
+    step (40.0);
+    EXPECT_GT (info().phase, 0.0f);
+    EXPECT_FALSE (info().wasPlaying);
+
+    playHead.playing = true;
+    info().fifo->finishedRead (info().fifo->getNumReady());
+    pushSilence (8192, &playHead);
+    step (10.0);
+    EXPECT_TRUE (info().wasPlaying);
+    EXPECT_NEAR (info().phase, 480.0f / 48000.0f, 1.0e-5f);  // from 0 again
+}
