@@ -1,5 +1,7 @@
 #include "notifications/HttpRequest.h"
 
+#include <vector>
+
 namespace ZibAudio::PluginNotifications
 {
 
@@ -8,8 +10,8 @@ bool HttpResult::isSuccess() const
     return error.isEmpty() && isSuccessStatus (status);
 }
 
-HttpRequest::HttpRequest (const juce::URL& u, const juce::String& headers, bool post)
-    : url (u), extraHeaders (headers), usePost (post)
+HttpRequest::HttpRequest (const juce::URL& u, const juce::String& headers, bool post, int limit)
+    : url (u), extraHeaders (headers), usePost (post), bodyLimit (limit)
 {
 }
 
@@ -91,22 +93,23 @@ HttpResult HttpRequest::perform()
     statusCode = status;
 
     juce::MemoryOutputStream body;
-    char buffer[16384];
+    // Large reads: the stream moves what is left of its own buffer down after every read.
+    std::vector<char> buffer (256 * 1024);
 
     for (;;)
     {
         if (cancelled)
             return failure (status, "Request cancelled");
 
-        const auto got = stream.read (buffer, (int) sizeof (buffer));
+        const auto got = stream.read (buffer.data(), (int) buffer.size());
 
         if (got <= 0)
             break;
 
-        if (body.getDataSize() + (size_t) got > (size_t) maxBodyBytes)
-            return failure (status, "Response body larger than " + juce::String (maxBodyBytes) + " bytes");
+        if (body.getDataSize() + (size_t) got > (size_t) bodyLimit)
+            return failure (status, "Response body larger than " + juce::String (bodyLimit) + " bytes");
 
-        body.write (buffer, (size_t) got);
+        body.write (buffer.data(), (size_t) got);
     }
 
     if (cancelled)

@@ -36,7 +36,13 @@ struct HttpResult
 class HttpRequest
 {
 public:
-    HttpRequest (const juce::URL& url, const juce::String& extraHeaders, bool usePost);
+    static constexpr int connectionTimeoutMs = 240000;
+    static constexpr int maxRedirects = 5;
+    static constexpr int maxBodyBytes = 4 * 1024 * 1024;
+
+    // `bodyLimit`: the largest body accepted; a longer one makes the request fail.
+    HttpRequest (const juce::URL& url, const juce::String& extraHeaders, bool usePost,
+                 int bodyLimit = maxBodyBytes);
 
     HttpResult perform();
     void cancel();
@@ -47,10 +53,6 @@ public:
     // Written by the thread that performs the request, readable from any thread.
     int getStatusCode() const noexcept { return statusCode.load(); }
 
-    static constexpr int connectionTimeoutMs = 240000;
-    static constexpr int maxRedirects = 5;
-    static constexpr int maxBodyBytes = 4 * 1024 * 1024;
-
 private:
     HttpResult failure (int status, const juce::String& error);
     juce::String describeAddress() const;
@@ -58,6 +60,7 @@ private:
     const juce::URL url;
     const juce::String extraHeaders;
     const bool usePost;
+    const int bodyLimit;
 
     std::mutex streamLock; // guards `activeStream` against `cancel`
     juce::WebInputStream* activeStream = nullptr;

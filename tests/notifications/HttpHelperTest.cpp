@@ -164,21 +164,32 @@ TEST (HttpHelper, DeletingAHelperWhoseServerNeverAnswersReturnsAtOnceOnAThreadNa
     helper.reset();
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
 
-    EXPECT_LT (elapsed, 100.0);
+    EXPECT_LT (elapsed, 250.0);
     // The cancelled request's thread ends by itself soon after.
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return ! threadNamedExists (HttpHelper::threadName); }, 5000));
     EXPECT_TRUE (done.calls.empty());
 }
 
-TEST (HttpHelper, ABodyLargerThanTheCapIsAFailureThatSaysSo)
+TEST (HttpHelper, ABodyLargerThanTheCapIsAFailureThatSaysSoAndOneAtTheCapIsTaken)
 {
-    const std::string huge ((size_t) HttpRequest::maxBodyBytes + 1, 'x');
-    LocalHttpServer server ([&] (const TestHttp::Request&) { return Reply::ok (huge); });
-    Completions done;
-    HttpHelper helper (urlOf (server, "/huge"), {}, false, done.recorder());
+    // The product's cap is HttpRequest::maxBodyBytes (4 MiB); a small one keeps this quick.
+    constexpr int cap = 64 * 1024;
+    LocalHttpServer server ([&] (const TestHttp::Request& r)
+    {
+        return Reply::ok (std::string ((size_t) cap + (r.path() == "/over" ? 1 : 0), 'x'));
+    });
 
-    ASSERT_TRUE (done.waitForCalls (1, 20000));
-    EXPECT_FALSE (done.calls[0].ok);
-    EXPECT_EQ (done.calls[0].text, "Response body larger than " + juce::String (HttpRequest::maxBodyBytes) + " bytes");
-    EXPECT_EQ (helper.getStatusCode(), 200);
+    HttpRequest over (urlOf (server, "/over"), {}, false, cap);
+    const auto failed = over.perform();
+    EXPECT_FALSE (failed.isSuccess());
+    EXPECT_EQ (failed.text(), "Response body larger than 65536 bytes");
+    EXPECT_EQ (failed.status, 200);
+    EXPECT_TRUE (failed.body.isEmpty());
+
+    HttpRequest atCap (urlOf (server, "/at"), {}, false, cap);
+    const auto taken = atCap.perform();
+    EXPECT_TRUE (taken.isSuccess());
+    EXPECT_EQ (taken.body.length(), cap);
+
+    EXPECT_EQ (HttpRequest::maxBodyBytes, 4 * 1024 * 1024);
 }

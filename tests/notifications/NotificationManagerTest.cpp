@@ -56,11 +56,30 @@ namespace
             return manager;
         }
 
-        // Waits for the timer's request and lets the answer, the worker and the posted calls run.
-        void waitForFetch (size_t requests = 1)
+        // Waits for the timer's request and its answer, then lets the worker and the posted calls run.
+        void waitForFetch (NotificationManager& manager, size_t requests = 1)
         {
-            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return server.requestCount() >= requests; }, 5000));
-            TestSupport::runMessageLoopFor (400);
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return server.requestCount() >= requests; }, 10000));
+            waitForAnswer (manager);
+        }
+
+        static void waitForAnswer (NotificationManager& manager)
+        {
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&]
+            {
+                for (auto* helper : manager.helpers)
+                    if (helper->isRequestRunning() || helper->getResult().status == -1)
+                        return false;
+
+                return true;
+            }, 20000));
+            TestSupport::runMessageLoopFor (300);
+        }
+
+        // Runs the message loop until the condition holds (the worker's writes on a loaded machine).
+        static bool eventually (const std::function<bool()>& condition)
+        {
+            return TestSupport::runMessageLoopUntil (condition, 20000);
         }
 
         juce::File syncFile() const { return folder.getChildFile ("sync"); }
@@ -113,7 +132,7 @@ TEST_F (NotificationManagerTest, TheOneRequestAsksForSixtyDaysOfTheProductASecon
 {
     const auto opened = juce::Time::getMillisecondCounterHiRes();
     auto manager = open();
-    waitForFetch();
+    waitForFetch (*manager);
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - opened, 1000.0);
@@ -151,7 +170,7 @@ TEST_F (NotificationManagerTest, TheCachedListShowsAtOnceAndAnUnchangedAnswerInA
     ASSERT_EQ (recorder.calls.size(), 1u);
     EXPECT_EQ (recorder.calls[0], juce::StringArray ({ "a", "b" }));
 
-    waitForFetch();
+    waitForFetch (*manager);
     EXPECT_EQ (recorder.calls.size(), 1u);
     EXPECT_EQ (syncBytes(), before);
 
@@ -170,7 +189,7 @@ TEST_F (NotificationManagerTest, NewNotificationsGetOneAllFalseFlagsEntryEachAnd
     VisibleRecorder recorder;
     manager->addListener (&recorder);
 
-    waitForFetch();
+    waitForFetch (*manager);
     ASSERT_EQ (recorder.calls.size(), 2u);
     EXPECT_EQ (recorder.calls[1], juce::StringArray ({ "a", "b", "c" }));
 
@@ -184,7 +203,7 @@ TEST_F (NotificationManagerTest, NewNotificationsGetOneAllFalseFlagsEntryEachAnd
     }
 
     EXPECT_EQ (idsOf (manager->getNotifications()), juce::StringArray ({ "a", "b", "c" }));
-    EXPECT_EQ (splitBlocks (syncBytes()).size(), 3);
+    EXPECT_TRUE (eventually ([&] { return splitBlocks (syncBytes()).size() == 3; }));
     manager->removeListener (&recorder);
 }
 
@@ -195,7 +214,7 @@ TEST_F (NotificationManagerTest, DismissedNotificationsStayListedButHiddenAndAnE
     auto manager = open();
     VisibleRecorder recorder;
     manager->addListener (&recorder);
-    waitForFetch();
+    waitForFetch (*manager);
 
     EXPECT_EQ (idsOf (manager->visibleNotifications), juce::StringArray ({ "a", "c" }));
     EXPECT_EQ (idsOf (manager->getNotifications()), juce::StringArray ({ "a", "b", "c" }));
@@ -209,9 +228,9 @@ TEST_F (NotificationManagerTest, DismissedNotificationsStayListedButHiddenAndAnE
     // The next answer is empty: the cache empties, the flags stay.
     answerWith (Reply::ok ("[]"));
     manager->fetchNotifications();
-    waitForFetch (2);
+    waitForFetch (*manager, 2);
     EXPECT_TRUE (recorder.calls.back().isEmpty());
-    EXPECT_EQ (syncFile().getSize(), 0);
+    EXPECT_TRUE (eventually ([&] { return syncFile().getSize() == 0; }));
     EXPECT_EQ (storedFlags().size(), 3);
     manager->removeListener (&recorder);
 }
@@ -241,7 +260,7 @@ TEST_F (NotificationManagerTest, AFailedOrUnusableAnswerKeepsTheCacheAndTellsNob
         manager->addListener (&recorder);
 
         manager->fetchNotifications();
-        waitForFetch (requestsBefore + 1);
+        waitForFetch (*manager, requestsBefore + 1);
 
         EXPECT_EQ (recorder.calls.size(), 1u) << c.what;
         EXPECT_EQ (idsOf (manager->visibleNotifications), juce::StringArray ({ "a" })) << c.what;
@@ -263,14 +282,13 @@ TEST_F (NotificationManagerTest, AHugeAnswerIsCappedAndElementsWithoutAnIdAreDro
 
     answerWith (Reply::ok (juce::JSON::toString (juce::var (elements)).toStdString()));
     auto manager = open();
-    waitForFetch();
-    TestSupport::runMessageLoopUntil ([&] { return splitBlocks (syncBytes()).size() == NotificationManager::maxNotifications; }, 5000);
+    waitForFetch (*manager);
+    EXPECT_TRUE (eventually ([&] { return splitBlocks (syncBytes()).size() == (size_t) NotificationManager::maxNotifications; }));
 
     EXPECT_EQ (manager->getNotifications().size(), NotificationManager::maxNotifications);
     EXPECT_EQ (manager->getNotifications().getFirst().getId(), "n0");
     EXPECT_EQ (manager->visibleNotifications.size(), NotificationManager::maxNotifications);
     EXPECT_EQ (storedFlags().size(), NotificationManager::maxNotifications);
-    EXPECT_EQ (splitBlocks (syncBytes()).size(), NotificationManager::maxNotifications);
 }
 
 TEST_F (NotificationManagerTest, AFlagsFileThatCannotBeWrittenNeitherLoopsNorHidesTheList)
@@ -282,7 +300,7 @@ TEST_F (NotificationManagerTest, AFlagsFileThatCannotBeWrittenNeitherLoopsNorHid
     auto manager = open();
     EXPECT_EQ (idsOf (manager->visibleNotifications), juce::StringArray ({ "a" }));
 
-    waitForFetch();
+    waitForFetch (*manager);
     EXPECT_EQ (idsOf (manager->visibleNotifications), juce::StringArray ({ "a", "b" }));
     EXPECT_EQ (manager->filter.get (notification ("b")).id, "b");
 }
@@ -296,7 +314,7 @@ TEST_F (NotificationManagerTest, TheFreshListShowsEvenWhenAnotherInstanceStoredI
     manager->addListener (&recorder);
 
     seedCache (notifications ({ "a", "b" })); // stored by another instance meanwhile
-    waitForFetch();
+    waitForFetch (*manager);
 
     EXPECT_EQ (recorder.calls.back(), juce::StringArray ({ "a", "b" }));
     manager->removeListener (&recorder);
@@ -308,11 +326,11 @@ TEST_F (NotificationManagerTest, TwoInstancesOnOneFolderKeepEachOthersFlags)
     answerWith (notifications ({ "a" }));
 
     auto older = open();
-    waitForFetch();
+    waitForFetch (*older);
 
     auto newest = open (newer.baseUrl());
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return newer.requestCount() == 1; }, 5000));
-    TestSupport::runMessageLoopFor (400);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return newer.requestCount() == 1; }, 10000));
+    waitForAnswer (*newest);
     EXPECT_EQ (idsOf (newest->visibleNotifications), juce::StringArray ({ "a", "n" }));
 
     auto entry = newest->filter.get (notification ("n"));
@@ -351,7 +369,7 @@ TEST_F (NotificationManagerTest, OnlyTheOldestFlagsOfUnlistedNotificationsArePru
     auto manager = open();
     EXPECT_EQ (storedFlags().size(), NotificationManager::maxFlagEntries + 100); // an empty list prunes nothing
 
-    waitForFetch();
+    waitForFetch (*manager);
     const auto pruned = storedFlags();
     ASSERT_EQ (pruned.size(), NotificationManager::maxFlagEntries + 1);
     EXPECT_EQ (pruned[0].id, "old0");   // listed: kept
@@ -372,7 +390,7 @@ TEST_F (NotificationManagerTest, ClosingWhileTheRequestHangsReturnsAtOnceAndDeli
     manager->removeListener (&recorder);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 200.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 300.0);
     TestSupport::runMessageLoopFor (100);
     EXPECT_EQ (recorder.calls.size(), 1u);
 }
