@@ -5,7 +5,7 @@
 #include <BinaryData.h>
 
 #include <map>
-#include <mutex>
+#include <atomic>
 #include <string>
 
 namespace DrellowUI::PanelArtPreloader
@@ -60,6 +60,8 @@ namespace
 
         JUCE_DECLARE_SINGLETON (Worker, false)
 
+        std::atomic<bool> started { false };
+
     private:
         juce::StringArray names;
         juce::CriticalSection lock;
@@ -71,9 +73,10 @@ namespace
 
 void start()
 {
+    // Once per worker: a framework started again in the same process gets a new one.
     auto* worker = Worker::getInstance();
-    static std::once_flag started;
-    std::call_once (started, [worker] { worker->startThread (juce::Thread::Priority::low); });
+    if (! worker->started.exchange (true))
+        worker->startThread (juce::Thread::Priority::low);
 }
 
 juce::Image take (const char* resourceName)

@@ -87,5 +87,6 @@ namespace ZibAudio::Oscilloscope
         juce::Graphics g (owner->image);
         g.setColour (lineColour);
         g.drawLine (area.getX(), y, area.getRight(), y, lineThickness.load());
+        owner->markDirty (imageRect.expanded (0, 1 + (int) std::ceil (lineThickness.load())));
     }
 }

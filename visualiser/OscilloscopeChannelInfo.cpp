@@ -277,10 +277,12 @@ namespace ZibAudio::Oscilloscope
                 return;
 
             image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+            ++imageGeneration;
         }
         else
         {
             image = juce::Image();
+            ++imageGeneration;
             stopThread (200);
         }
 
@@ -299,7 +301,16 @@ namespace ZibAudio::Oscilloscope
                                            : (area * juce::jmax (1, pixelScale)).getIntersection (image.getBounds());
 
         if (! target.isEmpty())
+        {
             image.clear (target);
+            markDirty (target);
+        }
+    }
+
+    void ChannelInfo::markDirty (juce::Rectangle<int> imageArea)
+    {
+        const juce::ScopedLock imageScope (imageLock);
+        dirtyArea = dirtyArea.isEmpty() ? imageArea : dirtyArea.getUnion (imageArea);
     }
 
     void ChannelInfo::resetLanes()

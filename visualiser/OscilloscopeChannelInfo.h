@@ -60,6 +60,10 @@ namespace ZibAudio::Oscilloscope
 
         void resetLanes();
 
+        // Notes an area of the render image (image pixels) as drawn since the display last
+        // painted, so that the display re-scales only what changed. Under imageLock.
+        void markDirty (juce::Rectangle<int> imageArea);
+
         // Message thread, once per display refresh: consumes as many samples as the audio made
         // since the last step, advances the sweep and draws the new columns of every lane.
         void renderStep (FrameClock& clock);
@@ -101,6 +105,8 @@ namespace ZibAudio::Oscilloscope
         bool restartPending = false;
         bool wasPlaying = false;
         juce::Image image;
+        int imageGeneration = 0;             // counts new render images
+        juce::Rectangle<int> dirtyArea;      // drawn since the display's last paint
         float displayPhase = 0.0f;
         int lastSweepStart = 0, lastSweepEnd = 0;
         int pixelScale = 1;

@@ -12,15 +12,61 @@ namespace ZibAudio::Oscilloscope
         // Share of the height above the second band when the rows are split.
         constexpr double splitRatio = 0.53;
 
-        void drawFitted (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> bounds)
+        // The smallest rectangle holding every pixel of an image that is not fully transparent
+        // (a gloss layer leaves most of its area clear; drawing only the rest saves the blend).
+        juce::Rectangle<int> visibleBounds (const juce::Image& image)
+        {
+            if (! image.hasAlphaChannel())
+                return image.getBounds();
+
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                    {
+                        left = juce::jmin (left, x);
+                        right = juce::jmax (right, x);
+                        top = juce::jmin (top, y);
+                        bottom = juce::jmax (bottom, y);
+                    }
+
+            return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
+        }
+
+        // The image's rectangle when fitted uniformly and centred in bounds.
+        juce::Rectangle<float> fittedArea (const juce::Image& image, juce::Rectangle<float> bounds)
         {
             const float scale = juce::jmin (bounds.getWidth() / (float) image.getWidth(),
                                             bounds.getHeight() / (float) image.getHeight());
             const float w = (float) image.getWidth() * scale, h = (float) image.getHeight() * scale;
-            g.drawImage (image, juce::Rectangle<float> (bounds.getX() + (bounds.getWidth() - w) / 2.0f,
-                                                        bounds.getY() + (bounds.getHeight() - h) / 2.0f, w, h),
-                         juce::RectanglePlacement::stretchToFit);
+            return { bounds.getX() + (bounds.getWidth() - w) / 2.0f, bounds.getY() + (bounds.getHeight() - h) / 2.0f, w, h };
         }
+    }
+
+    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
+    {
+        const auto target = fittedArea (art, bounds).getSmallestIntegerContainer();
+
+        if (target.isEmpty())
+            return;
+
+        // Scaled again only when the art or the size changes.
+        if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
+            || ! image.isValid())
+        {
+            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto visible = visibleBounds (scaled);
+            image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
+            cropOrigin = visible.getPosition();
+            source = art;
+        }
+
+        area = target;
+
+        if (image.isValid())
+            g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
     }
 
     void Display::FpsLimiter::onMeasured (double callsPerSecond)
@@ -190,51 +236,109 @@ namespace ZibAudio::Oscilloscope
         paintCounter.count();
         const auto bounds = getLocalBounds().toFloat();
 
-        g.fillAll (juce::Colour (0xff000000));
-
-        if (parentSnapshot.isValid() && parentSnapshot.getWidth() > 2)
-            g.drawImage (parentSnapshot, bounds, juce::RectanglePlacement::stretchToFit);
-
-        if (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
-            drawFitted (g, backgroundImage, bounds);
-        else
-            g.drawRect (bounds, 1.0f);
+        g.drawImageAt (getUnderlay(), 0, 0);
 
         {
             juce::Graphics::ScopedSaveState saved (g);
             const juce::ScopedLock imageScope (channelInfo.imageLock);
             const auto frame = getRenderFrame (bounds, renderInsets, renderOffset);
             const auto& image = channelInfo.image;
+            const auto target = frame.toNearestInt();
 
-            if (image.isValid() && frame.getWidth() > 0.0f && frame.getHeight() > 0.0f)
+            if (image.isValid() && target.getWidth() > 0 && target.getHeight() > 0)
             {
+                const auto& scaled = getScaledRenderImage (target.withZeroOrigin());
+                const int tw = scaled.getWidth(), th = scaled.getHeight();
+
                 if (channelInfo.mode.load() == 0)
                 {
                     // The image is written at the sweep position and wraps: its older part
                     // (right of the write position) goes first, so the newest column lands at
                     // the right edge of the frame.
-                    const int iw = image.getWidth(), ih = image.getHeight();
+                    const int iw = image.getWidth();
                     const float older = juce::jlimit (0.0f, 1.0f, channelInfo.displayPhase);
                     const int k = juce::jlimit (0, iw, juce::roundToInt ((float) iw * older));
-                    const float dA = juce::jmax (0.0f, older * frame.getWidth());
+                    const int split = juce::jlimit (0, tw, juce::roundToInt ((float) (iw - k) * (float) tw / (float) iw));
 
-                    if (k > 0 && dA > 0.0f)
-                        g.drawImage (image.getClippedImage ({ iw - k, 0, k, ih }),
-                                     frame.withWidth (dA), juce::RectanglePlacement::stretchToFit);
+                    if (split < tw)
+                        g.drawImageAt (scaled.getClippedImage ({ split, 0, tw - split, th }), target.getX(), target.getY());
 
-                    if (iw - k > 0 && frame.getWidth() - dA > 0.0f)
-                        g.drawImage (image.getClippedImage ({ 0, 0, iw - k, ih }),
-                                     frame.withTrimmedLeft (dA), juce::RectanglePlacement::stretchToFit);
+                    if (split > 0)
+                        g.drawImageAt (scaled.getClippedImage ({ 0, 0, split, th }), target.getX() + tw - split, target.getY());
                 }
                 else
                 {
-                    g.drawImage (image, frame, juce::RectanglePlacement::stretchToFit);
+                    g.drawImageAt (scaled, target.getX(), target.getY());
                 }
             }
         }
 
         if (foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth)
-            drawFitted (g, foregroundImage, bounds);
+            scaledForeground.draw (g, foregroundImage, bounds);
+    }
+
+    const juce::Image& Display::getUnderlay()
+    {
+        const auto area = getLocalBounds();
+
+        if (underlay.image.isValid() && underlay.area == area && underlay.snapshot == parentSnapshot
+            && underlay.background == backgroundImage)
+            return underlay.image;
+
+        underlay.area = area;
+        underlay.snapshot = parentSnapshot;
+        underlay.background = backgroundImage;
+        underlay.image = juce::Image (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), false);
+
+        juce::Graphics g (underlay.image);
+        const auto bounds = area.toFloat();
+        g.fillAll (juce::Colour (0xff000000));
+
+        if (parentSnapshot.isValid() && parentSnapshot.getWidth() > 2)
+            g.drawImage (parentSnapshot, bounds, juce::RectanglePlacement::stretchToFit);
+
+        if (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
+            scaledBackground.draw (g, backgroundImage, bounds);
+        else
+            g.drawRect (bounds, 1.0f);
+
+        return underlay.image;
+    }
+
+    const juce::Image& Display::getScaledRenderImage (juce::Rectangle<int> frameSize)
+    {
+        const auto& source = channelInfo.image;
+        auto& cache = frameCache.image;
+        juce::Rectangle<int> redraw;
+
+        if (! cache.isValid() || cache.getBounds() != frameSize || frameCache.generation != channelInfo.imageGeneration)
+        {
+            cache = juce::Image (juce::Image::ARGB, frameSize.getWidth(), frameSize.getHeight(), true);
+            frameCache.generation = channelInfo.imageGeneration;
+            redraw = cache.getBounds();
+        }
+        else if (! channelInfo.dirtyArea.isEmpty())
+        {
+            // Columns of the image map to columns of the frame; bilinear sampling reaches one
+            // source column further, hence the margin.
+            const float sx = (float) frameSize.getWidth() / (float) source.getWidth();
+            const auto dirty = channelInfo.dirtyArea;
+            const int from = (int) std::floor ((float) (dirty.getX() - 1) * sx) - 2;
+            const int to = (int) std::ceil ((float) dirty.getRight() * sx) + 2;
+            redraw = juce::Rectangle<int> (from, 0, to - from, frameSize.getHeight()).getIntersection (cache.getBounds());
+        }
+
+        channelInfo.dirtyArea = {};
+
+        if (! redraw.isEmpty())
+        {
+            cache.clear (redraw);
+            juce::Graphics g (cache);
+            g.reduceClipRegion (redraw);
+            g.drawImage (source, frameSize.toFloat(), juce::RectanglePlacement::stretchToFit);
+        }
+
+        return cache;
     }
 
     void Display::resized()

@@ -91,6 +91,42 @@ namespace ZibAudio::Oscilloscope
         FpsLimiter refreshLimiter;
 
     private:
+        // An art image scaled once to the size it is drawn at, so that a refresh only copies it.
+        struct ScaledArt
+        {
+            void draw (juce::Graphics& g, const juce::Image& source, juce::Rectangle<float> bounds);
+
+            juce::Image image;             // the scaled art, cropped to its visible pixels
+            juce::Image source;
+            juce::Rectangle<int> area;     // where the whole scaled art goes
+            juce::Point<int> cropOrigin;   // where the cropped part starts within it
+        };
+
+        // Everything below the render image (black, the parent's snapshot, the background),
+        // composed once per size and art as an opaque image: a refresh copies it in one go.
+        struct Underlay
+        {
+            juce::Image image;
+            juce::Image snapshot, background;
+            juce::Rectangle<int> area;
+        };
+
+        const juce::Image& getUnderlay();
+
+        // The render image scaled to the frame's pixel size. Only the columns drawn since the
+        // last paint are scaled again; a new image or frame size scales it all. Under imageLock.
+        struct FrameCache
+        {
+            juce::Image image;
+            int generation = -1;
+        };
+
+        const juce::Image& getScaledRenderImage (juce::Rectangle<int> frameSize);
+        FrameCache frameCache;
+
+        ScaledArt scaledBackground, scaledForeground;
+        Underlay underlay;
+
         void clearAndReset();
         void modeChanged();
         void layoutChanged (int newRows, int newColumns);

@@ -108,8 +108,15 @@ namespace ZibAudio::Oscilloscope
                 wasPlaying = false;
             }
 
+            // A tempo that is not a positive number (or a rate of 0) would run the sweep
+            // backwards or to infinity: the last good one stays.
             if (position->getTimeSignature().hasValue() && position->getBpm().hasValue())
-                beatsPerSample = (float) (*position->getBpm() / 60.0) / sweepSampleRate.load();
+            {
+                const float perSample = (float) (*position->getBpm() / 60.0) / sweepSampleRate.load();
+
+                if (std::isfinite (perSample) && perSample > 0.0f)
+                    beatsPerSample = perSample;
+            }
         }
 
         phaseIncrement = beatsPerSample / getBeatsPerSweep();
@@ -205,12 +212,34 @@ namespace ZibAudio::Oscilloscope
                 clearImage (clear2);
         }
 
+        float thickest = 1.0f;
+
         for (auto* lane : lanes)
         {
             if (restarted)
                 lane->lanePhase = 0.0f;
 
             lane->render (g, n, regions, previousPhase, phaseIncrement, wrap);
+            thickest = juce::jmax (thickest, lane->lineThickness.load());
+        }
+
+        // What the lanes may have drawn: the swept columns, the gap a lane bridges back to its
+        // last column, and the line width; both ends when the sweep wrapped.
+        const int scale = juce::jmax (1, pixelScale);
+        const int margin = (int) std::ceil (thickest) + 12;
+        const auto span = [&] (int from, int to)
+        {
+            markDirty (juce::Rectangle<int> (from - margin, area.getY(), to - from + 2 * margin, area.getHeight()) * scale);
+        };
+
+        if (xNew >= xOld)
+        {
+            span (xOld, xNew);
+        }
+        else
+        {
+            span (xOld, x + w);
+            span (x, xNew);
         }
     }
 }

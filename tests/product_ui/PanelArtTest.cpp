@@ -158,13 +158,42 @@ TEST (PanelArt, SpreadMasksLightDotsOnlyWhereTheBarsGrow)
     const auto dots = outline ("Spread_Dots_Mask_svg");
     expectBoundsAre (dots.getBounds(), 356.3f, 99.3f, "Spread_Dots_Mask_svg");
     const auto w = 356.3f;
-    int insideBars = 0, outsideBars = 0;
-    for (float x = 1.5f; x < w - 1.5f; x += 1.0f)
-        for (float y = 1.5f; y < 98.0f; y += 1.0f)
-            if (insideEvenOdd (dots, { x, y }))
-                ++((x > 0.018f * w && x < 0.375f * w) || (x > 0.625f * w && x < 0.982f * w) ? insideBars : outsideBars);
-    EXPECT_GT (insideBars, 500);
-    EXPECT_EQ (outsideBars, 0);
+
+    // Each closed shape of the mask, by the bounds of its points: apart from the two corner
+    // squares, every one is a dot inside the range of the left or the right bar.
+    std::vector<juce::Rectangle<float>> shapes;
+    auto include = [] (juce::Rectangle<float> r, float x, float y)
+    {
+        return juce::Rectangle<float>::leftTopRightBottom (juce::jmin (r.getX(), x), juce::jmin (r.getY(), y),
+                                                           juce::jmax (r.getRight(), x), juce::jmax (r.getBottom(), y));
+    };
+    for (juce::Path::Iterator i (dots); i.next();)
+    {
+        if (i.elementType == juce::Path::Iterator::startNewSubPath)
+            shapes.push_back ({ i.x1, i.y1, 0.0f, 0.0f });
+        else if (i.elementType != juce::Path::Iterator::closePath && ! shapes.empty())
+        {
+            const int points = i.elementType == juce::Path::Iterator::lineTo ? 1
+                             : i.elementType == juce::Path::Iterator::quadraticTo ? 2 : 3;
+            const float xs[] = { i.x1, i.x2, i.x3 }, ys[] = { i.y1, i.y2, i.y3 };
+            for (int k = 0; k < points; ++k)
+                shapes.back() = include (shapes.back(), xs[k], ys[k]);
+        }
+    }
+
+    int leftDots = 0, rightDots = 0;
+    for (const auto& shape : shapes)
+    {
+        if (shape.getWidth() <= 1.01f && shape.getHeight() <= 1.01f)
+            continue;  // a corner square
+        const auto inLeft = shape.getX() >= 0.018f * w && shape.getRight() <= 0.375f * w;
+        const auto inRight = shape.getX() >= 0.625f * w && shape.getRight() <= 0.982f * w;
+        EXPECT_TRUE (inLeft || inRight) << shape.toString();
+        leftDots += inLeft ? 1 : 0;
+        rightDots += inRight ? 1 : 0;
+    }
+    EXPECT_EQ (leftDots, 88);
+    EXPECT_EQ (rightDots, 88);
 
     const auto ring = outline ("Spread_Knob_Mask_svg");
     expectBoundsAre (ring.getBounds(), 356.3f, 99.3f, "Spread_Knob_Mask_svg");

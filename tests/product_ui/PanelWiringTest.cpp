@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace
 {
     using UI = DrellowUI::UI;
@@ -261,4 +264,68 @@ TEST_F (Wiring, ControlsUsedAfterThePanelIsGoneNeverReachIt)
         setParameter (id, 1.0f);
     for (auto* list : controls->comboBoxes)
         list->setSelectedItemIndex (2, juce::sendNotificationSync);
+}
+
+TEST (NotificationSettings, WithoutAServiceAddressNoClientIsMadeAndEveryOtherFieldCounts)
+{
+    const auto product = DrellowUI::makeNotificationSettings();
+    EXPECT_FALSE (product.isValid()) << "no service address yet: no client";
+    EXPECT_EQ (product.productId, "drellow");
+    EXPECT_EQ (product.companyName, "Zib Audio");
+    EXPECT_FLOAT_EQ (product.panelAspectRatio, 1.7f);
+    EXPECT_FLOAT_EQ (product.bubbleSizeRatio, 1.0f);
+    EXPECT_EQ (product.folder, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                   .getChildFile ("Zib Audio").getChildFile ("PNClient").getChildFile ("drellow"));
+
+    auto valid = DrellowUI::makeNotificationSettings ("http://127.0.0.1:1/notifications");
+    EXPECT_TRUE (valid.isValid());
+
+    struct Row { const char* name; std::function<void (DrellowUI::NotificationSettings&)> spoil; };
+    const Row rows[] = {
+        { "empty product id", [] (auto& s) { s.productId = {}; } },
+        { "empty company", [] (auto& s) { s.companyName = {}; } },
+        { "zero aspect", [] (auto& s) { s.panelAspectRatio = 0.0f; } },
+        { "NaN aspect", [] (auto& s) { s.panelAspectRatio = std::numeric_limits<float>::quiet_NaN(); } },
+        { "no folder", [] (auto& s) { s.folder = juce::File(); } },
+        { "empty address", [] (auto& s) { s.baseUrl = juce::URL(); } },
+    };
+    for (const auto& r : rows)
+    {
+        auto s = valid;
+        r.spoil (s);
+        EXPECT_FALSE (s.isValid()) << r.name;
+    }
+    valid.bubbleSizeRatio = -1.0f;
+    EXPECT_TRUE (valid.isValid()) << "the bubble ratio is not checked";
+}
+
+TEST_F (Wiring, TheProductLogoOpensTheWholeManualAndTheMakerLogoDoesNothing)
+{
+    makePanel();
+    auto& logo = panel->productLogo;
+    EXPECT_FALSE ((bool) logo.onClick);
+    EXPECT_FALSE ((bool) panel->makerLogo.onClick);
+    EXPECT_EQ (logo.makerFolderName, "Zib Audio");
+    EXPECT_EQ (logo.productFolderName, "Drellow");
+    ASSERT_NE (logo.manualData, nullptr);
+    ASSERT_GT (logo.manualSize, 0);
+
+    juce::Array<juce::File> opened;
+    juce::int64 sizeWhenOpened = 0;
+    logo.openDocument = [&] (const juce::File& f) { opened.add (f); sizeWhenOpened = f.getSize(); return true; };
+
+    const auto at = logo.getLocalBounds().getCentre().toFloat();
+    logo.mouseDown (TestSupport::mouseEvent (logo, at, TestSupport::leftButton()));
+    logo.mouseUp (TestSupport::mouseEvent (logo, at, TestSupport::leftButton()));
+
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_EQ (opened[0], juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                              .getChildFile ("Zib Audio").getChildFile ("Drellow").getChildFile ("Manual.pdf"));
+    EXPECT_EQ (sizeWhenOpened, (juce::int64) logo.manualSize) << "the manual is written whole before it is opened";
+
+    // A click on the maker logo changes nothing of the panel.
+    auto& maker = panel->makerLogo;
+    const auto centre = maker.getLocalBounds().getCentre().toFloat();
+    maker.mouseUp (TestSupport::mouseEvent (maker, centre, TestSupport::leftButton()));
+    EXPECT_EQ (opened.size(), 1);
 }

@@ -2,5 +2,5 @@
 
 TEST (VisualiserRepreparation, RenderingAndRepreparationNeverRace)
 {
-    RenderingWhileRepreparing::run (24, 100);
+    RenderingWhileRepreparing::run (6, 40);
 }

@@ -253,3 +253,23 @@ TEST_F (DisplayTest, RefreshRunsARenderStepAndTheLimiterThinsRefreshes)
     display->onVBlank();  // 1.0: runs, with the 10 ms since the last step
     EXPECT_EQ (info().fifo->getNumReady(), before - 480);
 }
+
+TEST_F (DisplayTest, AVeryWideDisplayDrawsNoLanesRatherThanANegativeFrame)
+{
+    configureLikeThePanel();
+    display->backgroundImage = {};
+    display->foregroundImage = {};
+    display->setSize (2000, 100);  // 100 - 0.14 x 2000 would be -180 high
+    ASSERT_TRUE (info().image.isValid());
+    info().image.clear (info().image.getBounds(), juce::Colours::red);
+
+    const auto frame = Display::getRenderFrame (display->getLocalBounds().toFloat(), display->renderInsets, display->renderOffset);
+    EXPECT_LT (frame.getHeight(), 0.0f);
+
+    const auto out = paintDisplay();
+    int red = 0;
+    for (int y = 0; y < out.getHeight(); ++y)
+        for (int x = 0; x < out.getWidth(); x += 7)
+            red += out.getPixelAt (x, y).getRed() > 20 ? 1 : 0;
+    EXPECT_EQ (red, 0);
+}

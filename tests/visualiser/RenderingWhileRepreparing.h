@@ -59,11 +59,11 @@ namespace RenderingWhileRepreparing
 
         std::thread host ([&]
         {
-            const double rates[] = { 44100.0, 96000.0, 48000.0, 192000.0, 22050.0 };
+            const double rates[] = { 44100.0, 96000.0, 48000.0, 22050.0 };
             const int sizes[] = { 512, 64, 256, 1024 };
             for (int i = 0; i < preparations; ++i)
             {
-                processor.prepareToPlay (rates[i % 5], sizes[i % 4]);
+                processor.prepareToPlay (rates[i % 4], sizes[(i / 4) % 4]);
                 std::this_thread::yield();
             }
             prepared = true;

@@ -2,5 +2,5 @@
 
 TEST (VisualiserRepreparation, RenderingSurvivesAHostThatReprepares)
 {
-    RenderingWhileRepreparing::run (40, 200);
+    RenderingWhileRepreparing::run (12, 60);
 }

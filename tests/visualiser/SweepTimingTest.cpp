@@ -147,3 +147,24 @@ TEST_F (SweepTiming, TheHostStartingToPlayRestartsAFreeSweep)
     EXPECT_TRUE (info().wasPlaying);
     EXPECT_NEAR (info().phase, 480.0f / 48000.0f, 1.0e-5f);  // from 0 again
 }
+
+TEST_F (SweepTiming, ATempoThatIsNotAPositiveNumberKeepsTheLastGoodOne)
+{
+    TempoPlayHead playHead;
+    pushSilence (4096, &playHead);
+    step (0.0);
+    step (10.0);
+    ASSERT_FLOAT_EQ (info().beatsPerSample, 2.0f / 48000.0f);
+
+    for (double bad : { -120.0, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        SCOPED_TRACE (bad);
+        playHead.bpm = bad;
+        info().fifo->finishedRead (info().fifo->getNumReady());
+        pushSilence (4096, &playHead);
+        step (10.0);
+        EXPECT_FLOAT_EQ (info().beatsPerSample, 2.0f / 48000.0f);
+        EXPECT_GE (info().phase, 0.0f);
+        EXPECT_LT (info().phase, 1.0f);
+    }
+}

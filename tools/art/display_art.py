@@ -154,16 +154,11 @@ def gloss_svg():
    <stop offset="0.7" stop-color="#ffffff" stop-opacity="0.12"/>
    <stop offset="1" stop-color="#ffffff" stop-opacity="0"/>
   </linearGradient>
-  <linearGradient id="bottom" x1="0" y1="0" x2="0" y2="1">
-   <stop offset="0" stop-color="#ffffff" stop-opacity="0"/>
-   <stop offset="1" stop-color="#ffffff" stop-opacity="0.05"/>
-  </linearGradient>
   <filter id="soft" x="-0.2" y="-0.2" width="1.4" height="1.4"><feGaussianBlur stdDeviation="22"/></filter>
   <clipPath id="glass">{rounded(sx, sy, sw, sh, 12)}/></clipPath>
  </defs>
  <g clip-path="url(#glass)">
   <path d="{sheen}" fill="url(#sheen)" filter="url(#soft)"/>
-  <rect x="{sx:.2f}" y="{sy + sh * 0.8:.2f}" width="{sw:.2f}" height="{sh * 0.2:.2f}" fill="url(#bottom)"/>
  </g>
  <line x1="{sx + 20:.2f}" y1="{sy + 1.5:.2f}" x2="{sx + sw - 20:.2f}" y2="{sy + 1.5:.2f}" stroke="url(#rimlight)" stroke-width="1.5"/>
 </svg>

@@ -20,8 +20,9 @@ namespace
 {
     using Side = DrellowUI::TapeDeckElement::Side;
 
-    // Every look the panel holds, made once: the art parsing an editor opening pays for them.
-    void buildAllLooks (benchmark::State& state)
+    // Every look the panel holds, made once: what an editor opening pays for them. The first
+    // time in a process parses the embedded art; later times copy the parsed art.
+    void buildAllLooks (benchmark::State& state, const char*)
     {
         juce::ComboBox list;
         list.addItem ("Slow", 1);
@@ -115,7 +116,8 @@ namespace
     }
 }
 
-BENCHMARK (buildAllLooks)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (buildAllLooks, firstInProcess, "")->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (buildAllLooks, again, "")->Unit (benchmark::kMillisecond);
 BENCHMARK (paintAgeKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (paintFeedbackKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (paintGainKnob)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,196 @@
+// Drellow's own editor in a VST3 host, on a (virtual) screen, while the host runs audio: it is
+// the product panel (not the generic editor), and a real mouse click (X11 test input) on tape 1's
+// power switch reaches the host's parameter, while the host's own changes of that parameter move
+// the switch and its deck, as pixels on the screen show.
+#include "HostedPlugin.h"
+#include "support/MessageLoop.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    // Audio blocks on a thread of their own, as a host's audio thread would.
+    struct RunningAudio
+    {
+        explicit RunningAudio (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            plugin.prepareToPlay (44100.0, 512);
+            thread = std::thread ([this]
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                juce::MidiBuffer midi;
+                while (! stop.load())
+                {
+                    for (int i = 0; i < 512; ++i)
+                        buffer.setSample (0, i, 0.2f), buffer.setSample (1, i, -0.2f);
+                    plugin.processBlock (buffer, midi);
+                    ++blocks;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                }
+            });
+        }
+
+        ~RunningAudio()
+        {
+            stop = true;
+            thread.join();
+            plugin.releaseResources();
+        }
+
+        juce::AudioPluginInstance& plugin;
+        std::atomic<bool> stop { false };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
+    };
+
+    // The screen as the user sees it: pointer input and pixels.
+    struct VirtualScreen
+    {
+        VirtualScreen() : display (XOpenDisplay (nullptr)) {}
+        ~VirtualScreen() { if (display != nullptr) XCloseDisplay (display); }
+
+        bool canFakeInput() const
+        {
+            int event = 0, error = 0, major = 0, minor = 0;
+            return display != nullptr && XTestQueryExtension (display, &event, &error, &major, &minor);
+        }
+
+        void moveTo (juce::Point<int> p)
+        {
+            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+            XFlush (display);
+        }
+
+        void click (juce::Point<int> p)
+        {
+            moveTo (p);
+            TestSupport::runMessageLoopFor (60);
+            XTestFakeButtonEvent (display, 1, True, CurrentTime);
+            XFlush (display);
+            TestSupport::runMessageLoopFor (60);
+            XTestFakeButtonEvent (display, 1, False, CurrentTime);
+            XFlush (display);
+        }
+
+        // The screen's pixels in an area, as 0xRRGGBB values.
+        std::vector<unsigned long> grab (juce::Rectangle<int> area)
+        {
+            std::vector<unsigned long> pixels;
+            XSync (display, False);
+            auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return pixels;
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    pixels.push_back (XGetPixel (image, x, y) & 0xffffff);
+            XDestroyImage (image);
+            return pixels;
+        }
+
+        Display* display;
+    };
+
+    // Host and plug-in each run their own framework and X connection, and ask about each
+    // other's windows while these come and go; like the framework's own handler (which the
+    // plug-in's shutdown in an earlier test may have taken away), such errors are not fatal.
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
+    // The share of pixels that differ between two grabs of one area.
+    double differingShare (const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
+    {
+        if (a.size() != b.size() || a.empty())
+            return 1.0;
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i] ? 1 : 0;
+        return (double) differing / (double) a.size();
+    }
+}
+
+TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
+{
+    auto instance = HostedPlugin::create();
+    ASSERT_NE (instance, nullptr);
+    RunningAudio audio (*instance);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "round " << round;
+        // The plug-in's window handler gives the product editor its default size one turn after
+        // it is made; the generic editor would be 500 x 500.
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
+            << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
+        editor.reset();
+        TestSupport::runMessageLoopFor (20);
+    }
+    EXPECT_GT (audio.blocks.load(), 20);
+}
+
+TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheSwitch)
+{
+    VirtualScreen screen;
+    if (! screen.canFakeInput())
+        GTEST_SKIP() << "no X display with the XTEST extension";
+
+    TestSupport::prepareVirtualDisplay();
+    auto instance = HostedPlugin::create();
+    const auto previousHandler = XSetErrorHandler (ignoreXError);
+    ASSERT_NE (instance, nullptr);
+    auto* power = HostedPlugin::parameter (*instance, "Tape1");
+    ASSERT_NE (power, nullptr);
+    HostedPlugin::setNormalised (*instance, "Tape1", 1.0f);
+    RunningAudio audio (*instance);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
+    TestSupport::runMessageLoopFor (600);
+
+    const auto origin = editor->getScreenPosition();
+    const auto powerSwitch = origin + juce::Point<int> (289 + 10, 52 + 11);  // its place on the grid at 983 x 400
+    const auto deck = juce::Rectangle<int> (0, 100, 140, 40) + origin;       // the left deck's seam and Age area
+    const auto away = origin + juce::Point<int> (490, 390);
+
+    auto settle = [&] { screen.moveTo (away); TestSupport::runMessageLoopFor (500); };
+    settle();
+    const auto tapeOn = screen.grab (deck);
+    ASSERT_FALSE (tapeOn.empty());
+
+    // A click on the switch turns tape 1 off in the host.
+    screen.click (powerSwitch);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return power->getValue() < 0.5f; }, 2000))
+        << "the click did not reach the host's parameter";
+    settle();
+    const auto tapeOffByClick = screen.grab (deck);
+    EXPECT_GT (differingShare (tapeOn, tapeOffByClick), 0.05) << "the deck did not change with the click";
+
+    // The host turns it on again, then off: the panel follows each time.
+    HostedPlugin::setNormalised (*instance, "Tape1", 1.0f);
+    settle();
+    EXPECT_LT (differingShare (tapeOn, screen.grab (deck)), 0.01) << "the panel did not follow the host to on";
+
+    HostedPlugin::setNormalised (*instance, "Tape1", 0.0f);
+    settle();
+    EXPECT_LT (differingShare (tapeOffByClick, screen.grab (deck)), 0.01) << "the panel did not follow the host to off";
+
+    editor->removeFromDesktop();
+    editor.reset();
+    TestSupport::runMessageLoopFor (50);
+    XSetErrorHandler (previousHandler);
+}
