@@ -3,6 +3,8 @@
 #include "PanelColours.h"
 #include "PanelArtCache.h"
 
+#include "notifications/NotificationsClient.h"
+
 namespace DrellowUI
 {
 namespace
@@ -47,9 +49,14 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
 {
     jassert (sliders.size() == numSliders && toggles.size() == numToggles && lists.size() == numLists);
 
-    // The notification client is made from these settings once the plug-in has one; until then
-    // the settings are invalid (no service address) and the product logo opens the manual.
-    [[maybe_unused]] const auto notificationSettings = makeNotificationSettings();
+    // The notification client, made only when a service address is set. The product logo owns
+    // it; it waits inside the logo until it can move itself into the editor. Without a client a
+    // click on the logo opens the manual.
+    if (const auto config = makeNotificationConfig(); config.isValid())
+    {
+        productLogo.notificationClient = std::make_unique<ZibAudio::PluginNotifications::Client> (config);
+        productLogo.addChildComponent (*productLogo.notificationClient);
+    }
 
     makeValueLabels();
     wireSwitches();

@@ -49,7 +49,14 @@ bool DesktopOpener::openWithSystem (const juce::File& file)
     if (! file.existsAsFile())
         return false;
 
-    auto arguments = argumentsFor (file);
+    return startDetached (argumentsFor (file));
+}
+
+bool DesktopOpener::startDetached (const juce::StringArray& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+
     auto executable = findExecutable (arguments[0]);
 
     if (executable.isEmpty())
@@ -104,6 +111,12 @@ bool DesktopOpener::openWithSystem (const juce::File& file)
 bool DesktopOpener::openWithSystem (const juce::File& file)
 {
     return file.existsAsFile() && file.startAsProcess();
+}
+
+bool DesktopOpener::startDetached (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    return ! arguments.isEmpty() && process.start (arguments, 0);
 }
 
 #endif

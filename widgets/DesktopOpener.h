@@ -24,6 +24,10 @@ struct DesktopOpener
     // Starts the opener for the file. Returns false when the file does not exist or the
     // opener could not be started.
     static bool openWithSystem (const juce::File& file);
+
+    // Starts a detached program with this argument vector (the first entry is looked up on
+    // PATH); no shell sees any of it. Returns false when it could not be started.
+    static bool startDetached (const juce::StringArray& arguments);
 };
 
 } // namespace ZibAudio

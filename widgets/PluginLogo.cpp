@@ -1,5 +1,7 @@
 #include "widgets/PluginLogo.h"
 
+#include "notifications/NotificationsClient.h"
+
 #include <map>
 
 namespace
@@ -46,6 +48,9 @@ PluginLogo::~PluginLogo()
     // Anyone still holding a weak reference (the notification panel's manual button) sees
     // the logo as gone from here on.
     masterReference.clear();
+
+    // The client's own destructor takes it out of the editor it moved into.
+    notificationClient.reset();
 }
 
 void PluginLogo::mouseEnter (const juce::MouseEvent&)
@@ -74,6 +79,8 @@ void PluginLogo::mouseUp (const juce::MouseEvent& e)
     {
         if (onClick)
             onClick();
+        else if (notificationClient != nullptr)
+            notificationClient->togglePanel();
         else
             openManual();
     }

@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 
+namespace ZibAudio::PluginNotifications { class Client; }
+
 // The product's logo: a picture with three looks (normal, hover, pressed) that acts as a
-// button. A click calls `onClick` when it is set; otherwise it writes the PDF manual embedded
-// in the plug-in to the user's application-data folder and opens it.
+// button. A click calls `onClick` when it is set; otherwise it toggles the notifications panel
+// of the client it holds, and without a client it writes the PDF manual embedded in the
+// plug-in to the user's application-data folder and opens it.
 class PluginLogo : public juce::Component
 {
 public:
@@ -47,6 +50,10 @@ public:
     int manualSize = 0;
     juce::String makerFolderName;
     juce::String productFolderName;
+
+    // The notification client, owned here although it moves itself into the editor; assigning
+    // deletes the one held before, and the logo's destructor deletes it.
+    std::unique_ptr<ZibAudio::PluginNotifications::Client> notificationClient;
 
     // Opens the written manual; the desktop's default application unless replaced (tests).
     ZibAudio::DesktopOpener::Function openDocument = ZibAudio::DesktopOpener::openWithSystem;

@@ -268,8 +268,8 @@ TEST_F (Wiring, ControlsUsedAfterThePanelIsGoneNeverReachIt)
 
 TEST (NotificationSettings, WithoutAServiceAddressNoClientIsMadeAndEveryOtherFieldCounts)
 {
-    const auto product = DrellowUI::makeNotificationSettings();
-    EXPECT_FALSE (product.isValid()) << "no service address yet: no client";
+    const auto product = DrellowUI::makeNotificationConfig ("");
+    EXPECT_FALSE (product.isValid()) << "no service address: no client";
     EXPECT_EQ (product.productId, "drellow");
     EXPECT_EQ (product.companyName, "Zib Audio");
     EXPECT_FLOAT_EQ (product.panelAspectRatio, 1.7f);
@@ -277,10 +277,10 @@ TEST (NotificationSettings, WithoutAServiceAddressNoClientIsMadeAndEveryOtherFie
     EXPECT_EQ (product.folder, juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                                    .getChildFile ("Zib Audio").getChildFile ("PNClient").getChildFile ("drellow"));
 
-    auto valid = DrellowUI::makeNotificationSettings ("http://127.0.0.1:1/notifications");
+    auto valid = DrellowUI::makeNotificationConfig ("http://127.0.0.1:1/notifications");
     EXPECT_TRUE (valid.isValid());
 
-    struct Row { const char* name; std::function<void (DrellowUI::NotificationSettings&)> spoil; };
+    struct Row { const char* name; std::function<void (ZibAudio::PluginNotifications::ClientConfig&)> spoil; };
     const Row rows[] = {
         { "empty product id", [] (auto& s) { s.productId = {}; } },
         { "empty company", [] (auto& s) { s.companyName = {}; } },

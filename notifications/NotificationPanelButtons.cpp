@@ -1,0 +1,66 @@
+#include "notifications/NotificationPanelButtons.h"
+
+#include "notifications/NotificationDismissButton.h"
+#include "widgets/PluginLogo.h"
+
+namespace ZibAudio::PluginNotifications
+{
+
+NotificationArtButton::NotificationArtButton (const juce::String& name, NotificationArt normal,
+                                              NotificationArt over, NotificationArt down)
+    : juce::Button (name),
+      normalArt (artLibrary->create (normal)),
+      overArt (artLibrary->create (over)),
+      downArt (artLibrary->create (down))
+{
+    setButtonText (name);
+}
+
+NotificationArtButton::~NotificationArtButton() = default;
+
+void NotificationArtButton::resized()
+{
+    artArea = getLocalBounds().toFloat();
+}
+
+void NotificationArtButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    drawButtonArt (g, artArea, highlighted, down, normalArt.get(), overArt.get(), downArt.get());
+}
+
+CloseButton::CloseButton()
+    : NotificationArtButton ("Close", NotificationArt::closeNormal, NotificationArt::closeOver,
+                             NotificationArt::closeDown)
+{
+}
+
+ManualButton::ManualButton (const juce::WeakReference<PluginLogo>& logo)
+    : NotificationArtButton ("Open Manual", NotificationArt::manualNormal, NotificationArt::manualOver,
+                             NotificationArt::manualDown),
+      pluginLogo (logo)
+{
+}
+
+void ManualButton::clicked()
+{
+    if (auto* logo = pluginLogo.get())
+        logo->openManual();
+}
+
+ClearAllButton::ClearAllButton (NotificationManager& m)
+    : NotificationArtButton ("Clear All", NotificationArt::clearAllNormal, NotificationArt::clearAllOver,
+                             NotificationArt::clearAllDown),
+      manager (m)
+{
+}
+
+void ClearAllButton::clicked()
+{
+    // The loop runs over its own copy: every dismissal changes the manager's list.
+    const auto notifications = manager.visibleNotifications;
+
+    for (auto& notification : notifications)
+        markNotificationDismissed (&manager, notification);
+}
+
+} // namespace ZibAudio::PluginNotifications
