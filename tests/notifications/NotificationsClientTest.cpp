@@ -215,6 +215,7 @@ TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual
     logo.notificationClient.reset();
     click();
     EXPECT_EQ (opened, 1);
+    runMessageLoopFor (60); // the deleted clients' pending 10 ms retries fire and do nothing
 }
 
 TEST (NotificationsClient, TheManualButtonOpensTheManualThroughTheLogoOnceFound)

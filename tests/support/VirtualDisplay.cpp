@@ -1,5 +1,7 @@
 #include "VirtualDisplay.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -9,6 +11,21 @@ namespace TestSupport
     {
         // Kept reachable for the life of the process (so leak checkers see it as in use).
         void* keptDisplay = nullptr;
+
+        using ErrorHandler = int (*) (::Display*, XErrorEvent*);
+        ErrorHandler defaultErrorHandler = nullptr;
+
+        // Test processes share one X server. The framework asks about the window that has the
+        // focus, which may belong to another test process and be gone by the time the request
+        // arrives; Xlib's default handler would end the process for that BadWindow. A host
+        // installs its own handler; here only that error is let through, every other one still
+        // goes to the default handler.
+        int ignoreVanishedWindows (::Display* display, XErrorEvent* event)
+        {
+            if (event != nullptr && event->error_code == BadWindow)
+                return 0;
+            return defaultErrorHandler != nullptr ? defaultErrorHandler (display, event) : 0;
+        }
     }
 
     // A bare virtual X server has no window manager, so the window-manager atoms the framework
@@ -30,6 +47,9 @@ namespace TestSupport
         auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
         if (openDisplay == nullptr || internAtom == nullptr)
             return;
+
+        if (auto setErrorHandler = reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (dlsym (x11, "XSetErrorHandler")))
+            defaultErrorHandler = setErrorHandler (ignoreVanishedWindows);
 
         void* display = openDisplay (nullptr);
         if (display == nullptr)
