@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +122,24 @@ namespace
         std::unique_ptr<PluginWindowHandler> handler;
         int restoredCalls = 0;
     };
+
+    // Resizes the editor ten times, 100 ms apart; false when the machine was too busy to keep
+    // the pace (a gap of 450 ms or more would let the handler write in the middle).
+    bool resizeTenTimes (juce::Component& editor, std::function<juce::Point<int> (int)> sizeOfStep)
+    {
+        auto last = juce::Time::getMillisecondCounter();
+        juce::uint32 longestGap = 0;
+        for (int i = 0; i < 10; ++i)
+        {
+            const auto size = sizeOfStep (i);
+            editor.setSize (size.x, size.y);
+            const auto now = juce::Time::getMillisecondCounter();
+            longestGap = juce::jmax (longestGap, now - last);
+            last = now;
+            TestSupport::runMessageLoopFor (100);
+        }
+        return longestGap < 450;
+    }
 }
 
 using WindowHandler = Fixture;
@@ -214,17 +234,7 @@ TEST_F (WindowHandler, ManyResizesGiveOneWrite)
     WriteCounter writes (positionFile);
     ASSERT_TRUE (handler->isThreadRunning());
 
-    auto last = juce::Time::getMillisecondCounter();
-    juce::uint32 longestGap = 0;
-    for (int i = 0; i < 10; ++i)
-    {
-        editor->setSize (1000 + 10 * i, 400 + 4 * i);
-        const auto now = juce::Time::getMillisecondCounter();
-        longestGap = juce::jmax (longestGap, now - last);
-        last = now;
-        TestSupport::runMessageLoopFor (100);
-    }
-    if (longestGap >= 450)
+    if (! resizeTenTimes (*editor, [] (int i) { return juce::Point<int> (1000 + 10 * i, 400 + 4 * i); }))
         GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
     EXPECT_EQ (writes.count(), 0);
 
@@ -248,17 +258,7 @@ TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSi
     TestSupport::runMessageLoopFor (100);
     WriteCounter writes (file);
 
-    auto last = juce::Time::getMillisecondCounter();
-    juce::uint32 longestGap = 0;
-    for (int i = 0; i < 10; ++i)
-    {
-        editor->setSize (600 + 10 * i, 600 + 10 * i);
-        const auto now = juce::Time::getMillisecondCounter();
-        longestGap = juce::jmax (longestGap, now - last);
-        last = now;
-        TestSupport::runMessageLoopFor (100);
-    }
-    if (longestGap >= 450)
+    if (! resizeTenTimes (*editor, [] (int i) { return juce::Point<int> (600 + 10 * i, 600 + 10 * i); }))
         GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
     EXPECT_EQ (writes.count(), 0);
 
