@@ -141,10 +141,20 @@ void GenWrapper::rebuildDataBuffers()
     juce::OwnedArray<juce::MemoryBlock> previous;
     previous.swapWith (dataBuffers);
 
+    // A buffer that exists already moves to the new state with its contents (the tape keeps what
+    // it holds across a preparation); copying it would touch all 32 MB of the tape again.
     for (int i = 0; i < bufferParamIndices.size(); ++i)
     {
-        auto* block = i < previous.size() ? new juce::MemoryBlock (*previous[i])
-                                          : new juce::MemoryBlock ((size_t) juce::jmax (0, bufferParamLengths[i]) * 16, true);
+        juce::MemoryBlock* block = nullptr;
+        if (i < previous.size())
+        {
+            block = previous.getUnchecked (i);
+            previous.set (i, nullptr, false); // released, not deleted
+        }
+        else
+        {
+            block = new juce::MemoryBlock ((size_t) juce::jmax (0, bufferParamLengths[i]) * 16, true);
+        }
         dataBuffers.add (block);
         if (auto* state = getDspState())
             setparameter (*state, bufferParamIndices[i], 0.0, static_cast<double*> (block->getData()));
