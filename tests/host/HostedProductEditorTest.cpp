@@ -121,6 +121,7 @@ namespace
 
 TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
 {
+    TestSupport::prepareVirtualDisplay();
     auto instance = HostedPlugin::create();
     ASSERT_NE (instance, nullptr);
     RunningAudio audio (*instance);
@@ -129,10 +130,15 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr) << "round " << round;
+        // Shown in a window at once, as hosts do: from then on the plug-in's user-interface work
+        // runs on this thread (the host's run loop), not on the plug-in's own message thread.
+        editor->addToDesktop (0);
+        editor->setVisible (true);
         // The plug-in's window handler gives the product editor its default size one turn after
         // it is made; the generic editor would be 500 x 500.
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
+        editor->removeFromDesktop();
         editor.reset();
         TestSupport::runMessageLoopFor (20);
     }
