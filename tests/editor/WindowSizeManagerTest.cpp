@@ -26,9 +26,9 @@ namespace
 
     // An editor with a default size of 1000 x 400 (limits 400 x 160 to 4000 x 1600), its window
     // handler on a settings file in a temporary folder, and the selector panel inside the editor.
-    struct Fixture
+    struct SelectorFixture
     {
-        explicit Fixture (const juce::String& positionText, bool locked = false, const juce::String& fixedText = {})
+        explicit SelectorFixture (const juce::String& positionText, bool locked = false, const juce::String& fixedText = {})
         {
             folder.createDirectory();
 
@@ -47,7 +47,7 @@ namespace
             settle();
         }
 
-        ~Fixture()
+        ~SelectorFixture()
         {
             panel.reset();
             handler.reset();
@@ -74,7 +74,7 @@ namespace
 
 TEST (WindowSizeManager, OpensDynamicWithAWritableSettingsFile)
 {
-    Fixture f ("120 80 1250 500");
+    SelectorFixture f ("120 80 1250 500");
     EXPECT_TRUE (f.panel->dynamicButton.getToggleState());
     EXPECT_FALSE (f.panel->fixedButton.getToggleState());
     EXPECT_FALSE (f.panel->sizeBox.isVisible());
@@ -103,7 +103,7 @@ TEST (WindowSizeManager, OpensDynamicShowingTheStoredWidthWithinTheLimits)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.position);
-        Fixture f (row.position);
+        SelectorFixture f (row.position);
         EXPECT_TRUE (f.panel->dynamicButton.getToggleState());
         EXPECT_EQ (f.panel->sizeBox.getText(), juce::String (row.text));
     }
@@ -111,7 +111,7 @@ TEST (WindowSizeManager, OpensDynamicShowingTheStoredWidthWithinTheLimits)
 
 TEST (WindowSizeManager, OpensFixedWithALockedFileAndAStoredPercentage)
 {
-    Fixture f ("120 80 1250 500", true, "150");
+    SelectorFixture f ("120 80 1250 500", true, "150");
     EXPECT_TRUE (f.panel->fixedButton.getToggleState());
     EXPECT_FALSE (f.panel->dynamicButton.getToggleState());
     EXPECT_TRUE (f.panel->sizeBox.isVisible());
@@ -124,7 +124,7 @@ TEST (WindowSizeManager, OpensFixedWithALockedFileAndAStoredPercentage)
 
 TEST (WindowSizeManager, OpeningFixedWithoutPercentageStoresTheCurrentOne)
 {
-    Fixture f ("0 0 1100 440", true);
+    SelectorFixture f ("0 0 1100 440", true);
     EXPECT_TRUE (f.panel->fixedButton.getToggleState());
     EXPECT_EQ (f.fixedFile().loadFileAsString(), "110");
     EXPECT_EQ (f.panel->sizeBox.getText(), "110%");
@@ -133,22 +133,22 @@ TEST (WindowSizeManager, OpeningFixedWithoutPercentageStoresTheCurrentOne)
 // What typing or choosing in Fixed mode does to the text, the editor and the files.
 TEST (WindowSizeManager, FixedSizeTable)
 {
-    struct Row { const char* what; std::function<void (Fixture&)> input; juce::String text; int width, height; };
+    struct Row { const char* what; std::function<void (SelectorFixture&)> input; juce::String text; int width, height; };
     const Row rows[] = {
-        { "typing 150", [] (Fixture& f) { f.type ("150"); }, "150%", 1500, 600 },
+        { "typing 150", [] (SelectorFixture& f) { f.type ("150"); }, "150%", 1500, 600 },
         { "typing 1%5: the sign moves to the end and 15 is raised to 50",
-          [] (Fixture& f) { f.type ("1%5"); }, "50%", 500, 200 },
-        { "typing 9999 is lowered to 400", [] (Fixture& f) { f.type ("9999"); }, "400%", 4000, 1600 },
-        { "typing a word gives 50", [] (Fixture& f) { f.type ("big"); }, "50%", 500, 200 },
-        { "an empty text gives 50", [] (Fixture& f) { f.type (""); }, "50%", 500, 200 },
+          [] (SelectorFixture& f) { f.type ("1%5"); }, "50%", 500, 200 },
+        { "typing 9999 is lowered to 400", [] (SelectorFixture& f) { f.type ("9999"); }, "400%", 4000, 1600 },
+        { "typing a word gives 50", [] (SelectorFixture& f) { f.type ("big"); }, "50%", 500, 200 },
+        { "an empty text gives 50", [] (SelectorFixture& f) { f.type (""); }, "50%", 500, 200 },
         { "choosing 200% from the list",
-          [] (Fixture& f) { f.panel->sizeBox.setSelectedId (6, juce::sendNotification); settle(); }, "200%", 2000, 800 },
+          [] (SelectorFixture& f) { f.panel->sizeBox.setSelectedId (6, juce::sendNotification); settle(); }, "200%", 2000, 800 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        Fixture f ("0 0 1000 400", true, "100");
+        SelectorFixture f ("0 0 1000 400", true, "100");
         row.input (f);
 
         EXPECT_EQ (f.panel->sizeBox.getText(), juce::String (row.text));
@@ -164,7 +164,7 @@ TEST (WindowSizeManager, FixedSizeTable)
 
 TEST (WindowSizeManager, SwitchingToDynamicUnlocksAndFollowsTheWindow)
 {
-    Fixture f ("0 0 1000 400", true, "150");
+    SelectorFixture f ("0 0 1000 400", true, "150");
     f.panel->dynamicButton.triggerClick();
     settle();
 
@@ -191,7 +191,7 @@ TEST (WindowSizeManager, SwitchingToDynamicUnlocksAndFollowsTheWindow)
 
 TEST (WindowSizeManager, ClickingTheButtonThatIsOnKeepsIt)
 {
-    Fixture f ("0 0 1000 400");
+    SelectorFixture f ("0 0 1000 400");
     ASSERT_TRUE (f.panel->dynamicButton.getToggleState());
     f.panel->dynamicButton.triggerClick();
     settle();
@@ -203,7 +203,7 @@ TEST (WindowSizeManager, ClickingTheButtonThatIsOnKeepsIt)
 
 TEST (WindowSizeManager, WithoutHandlerOnlyTheDisplayChanges)
 {
-    Fixture f ("0 0 1000 400");
+    SelectorFixture f ("0 0 1000 400");
     f.handler.reset();
     f.panel->fixedButton.triggerClick();
     settle();
@@ -218,7 +218,7 @@ TEST (WindowSizeManager, WithoutHandlerOnlyTheDisplayChanges)
 // Outside an editor the panel retries five times at once, then every 2000 ms, touching no file.
 TEST (WindowSizeManager, RetriesUntilPlacedInAnEditor)
 {
-    Fixture f ("0 0 1000 400");
+    SelectorFixture f ("0 0 1000 400");
     const auto before = f.positionFile.loadFileAsString();
 
     WindowSizeManager loose (*f.handler);
@@ -238,7 +238,7 @@ TEST (WindowSizeManager, RetriesUntilPlacedInAnEditor)
 
 TEST (WindowSizeManager, PostedRetryForAGonePanelDoesNothing)
 {
-    Fixture f ("0 0 1000 400");
+    SelectorFixture f ("0 0 1000 400");
     {
         WindowSizeManager loose (*f.handler);
     }
@@ -248,7 +248,7 @@ TEST (WindowSizeManager, PostedRetryForAGonePanelDoesNothing)
 
 TEST (WindowSizeManager, LayoutIsProportional)
 {
-    Fixture f ("0 0 1000 400");
+    SelectorFixture f ("0 0 1000 400");
     f.panel->setBounds (0, 0, 400, 40);
 
     EXPECT_EQ (f.panel->dynamicButton.getBounds(), juce::Rectangle<int> (132, 14, 100, 18));

@@ -2,6 +2,7 @@
 
 // A notification folder, a manager and a small editor for the tests of the notification views.
 
+#include "editor/TemporaryHome.h"
 #include "engine/DrellowAudioProcessor.h"
 #include "LocalHttpServer.h"
 #include "notifications/BlockFile.h"
@@ -17,26 +18,6 @@
 namespace ViewsTest
 {
     using namespace ZibAudio::PluginNotifications;
-
-    // Points HOME (and with it the application-data folder) at a fresh folder for the test.
-    struct TemporaryHome
-    {
-        TemporaryHome()
-        {
-            home.createDirectory();
-            previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            ::setenv ("HOME", previous.toRawUTF8(), 1);
-            home.deleteRecursively();
-        }
-
-        juce::File home = juce::File::createTempFile ("views-home");
-        juce::String previous;
-    };
 
     struct NotificationSpec
     {
