@@ -162,9 +162,7 @@ TEST_F (PresetFiles, HostileFilesHaveADefinedOutcome)
     const auto folder = root.presetsFolder().getChildFile ("Hostile");
     ASSERT_TRUE (folder.createDirectory());
 
-    juce::String deep;
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
 
     juce::MemoryBlock junk;
     juce::Random random (1234);
