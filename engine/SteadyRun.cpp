@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace SteadyRun
 {
@@ -146,9 +148,17 @@ namespace SteadyRun
         // outputs; none of this touches the tape. The second writes and reads the tape in sample
         // order, runs the filters and makes the audio outputs. Split this way, the second pass
         // knows its read addresses early and the processor overlaps the samples much better.
+        // Where the windows begin, as read positions (lane 0 tape 1, lane 1 tape 2): a head is
+        // in its opening window when r < openingBelow and in its closing window when
+        // r >= closingFrom. See windowBounds.
+        struct WindowBounds
+        {
+            Vec openingBelow, closingFrom;
+        };
+
         template <bool wobbles, bool bothEnabled>
-        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
-                      int start, int count) noexcept
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
         {
             using namespace DspNumerics;
 
@@ -166,6 +176,10 @@ namespace SteadyRun
             const Vec loops = both (loop);
             const Vec edges = both (k.edge);
             const Vec closingEdges = both (1.0 - k.edge);
+            const bool edgeIsZero = k.edge == 0.0;
+            const double divisor = 1.0 - (1.0 - k.edge);
+            const bool closingDivisorIsZero = divisor == 0.0;
+            const Vec closingDivisor = both (divisor);
 
             // Read position before the speed factor: loop - pos for a backwards head, pos for a
             // forwards one, as offset + sign * pos (both exact).
@@ -245,11 +259,6 @@ namespace SteadyRun
                     visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
                 }
 
-                // Window phase (below 4, so always finite)
-                Vec ph = _mm_div_pd (r, loops);
-                ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
-                ph = _mm_andnot_pd (stopped, ph);
-
                 // Where the heads read, without interpolation
                 {
                     const __m128i index = _mm_cvttpd_epi32 (audioPos);
@@ -257,19 +266,29 @@ namespace SteadyRun
                     reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
                 }
 
-                // Window gain
+                // Window gain. Whether a head is in a window follows from its read position
+                // alone; the window phase (below 4, so always finite) is worked out only inside
+                // a window, and each window's division only when a head is in it: the divider
+                // is what the samples wait for.
                 Vec g = both (1.0);
                 {
-                    const Vec opening = _mm_cmplt_pd (ph, edges);
-                    const Vec closing = _mm_cmpgt_pd (ph, closingEdges);
+                    const Vec opening = _mm_cmplt_pd (r, windows.openingBelow);
+                    const Vec closing = _mm_cmpge_pd (r, windows.closingFrom);
+                    Vec ph = both (0.0);
                     if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
                     {
-                        const double edge = k.edge;
-                        const Vec q = edge == 0.0 ? both (0.0) : _mm_div_pd (ph, edges);
+                        ph = _mm_div_pd (r, loops);
+                        ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
+                        ph = _mm_andnot_pd (stopped, ph);
+                    }
+                    if (_mm_movemask_pd (opening) != 0)
+                    {
+                        const Vec q = edgeIsZero ? both (0.0) : _mm_div_pd (ph, edges);
                         g = select (opening, _mm_and_pd (isFinite (q), q), g);
-
-                        const double divisor = 1.0 - (1.0 - edge);
-                        const Vec q2 = divisor == 0.0 ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), both (divisor));
+                    }
+                    if (_mm_movemask_pd (closing) != 0)
+                    {
+                        const Vec q2 = closingDivisorIsZero ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), closingDivisor);
                         g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
                     }
                 }
@@ -321,8 +340,18 @@ namespace SteadyRun
                 Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
                 if constexpr (bothEnabled)
                 {
-                    filterL = TapePair::flush (yL);
-                    filterR = TapePair::flush (yR);
+                    // flush (y) is y itself unless |y| is below the threshold. Tested on the side
+                    // and branched on (the branch is predicted), the next sample's filter does not
+                    // wait for the comparison.
+                    filterL = yL;
+                    filterR = yR;
+                    const Vec tiny = _mm_or_pd (_mm_cmplt_pd (absolute (yL), both (DspNumerics::flushThreshold)),
+                                                _mm_cmplt_pd (absolute (yR), both (DspNumerics::flushThreshold)));
+                    if (_mm_movemask_pd (tiny) != 0)
+                    {
+                        filterL = TapePair::flush (yL);
+                        filterR = TapePair::flush (yR);
+                    }
                 }
                 else
                 {
@@ -354,12 +383,90 @@ namespace SteadyRun
         }
 
         template <bool wobbles>
-        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
-                      int start, int count) noexcept
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
         {
-            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, state, wobble, inputs, outputs, start, count)
-                                      : runChunk<wobbles, false> (k, state, wobble, inputs, outputs, start, count);
+            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, windows, state, wobble, inputs, outputs, start, count)
+                                      : runChunk<wobbles, false> (k, windows, state, wobble, inputs, outputs, start, count);
         }
+
+        // The window bounds of one head. Its window phase is s * (r / loop) (s = 2 at half
+        // speed, else 1), or 0 when it stands still. It is in its opening window when the phase
+        // is below the edge and in its closing window when the phase is above 1 - edge. The
+        // rounded quotient r / loop never decreases as r grows (loop > 0), so each condition
+        // holds exactly for the r below (or from) one bound; s * q < e is q < e / s, exact as
+        // s is a power of two. A head standing still reads at r = +-0 and its phase is 0: its
+        // bounds are infinities that give the answers for a phase of 0.
+        void headWindowBounds (double speed, double loop, double edge, double& openingBelow, double& closingFrom) noexcept
+        {
+            constexpr double infinity = std::numeric_limits<double>::infinity();
+            const double closingEdge = 1.0 - edge;
+            if (! (std::fabs (edge) < infinity))
+            {
+                openingBelow = -infinity; // no phase compares true with a NaN edge
+                closingFrom = infinity;
+                return;
+            }
+            if (speed <= 0.0)
+            {
+                openingBelow = 0.0 < edge ? infinity : -infinity;
+                closingFrom = 0.0 > closingEdge ? -infinity : infinity;
+                return;
+            }
+            const double s = speed == 0.5 ? 2.0 : 1.0;
+            openingBelow = smallestReadPosition (loop, edge / s, false);
+            closingFrom = smallestReadPosition (loop, closingEdge / s, true);
+        }
+
+        WindowBounds windowBounds (const Settings& k) noexcept
+        {
+            double open1, close1, open2, close2;
+            headWindowBounds (lane0 (k.speed), k.loop, k.edge, open1, close1);
+            if (lane1 (k.speed) == lane0 (k.speed))
+                open2 = open1, close2 = close1;
+            else
+                headWindowBounds (lane1 (k.speed), k.loop, k.edge, open2, close2);
+            return { lanes (open1, open2), lanes (close1, close2) };
+        }
+    }
+
+    double smallestReadPosition (double loop, double limit, bool strictlyAbove) noexcept
+    {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        auto reaches = [&] (double r) { const double q = r / loop; return strictlyAbove ? q > limit : q >= limit; };
+
+        if (reaches (0.0))
+            return 0.0;
+        if (! reaches (std::numeric_limits<double>::max()))
+            return infinity;
+
+        // limit * loop is within a few steps of the bound; anything further is found by halving.
+        double r = std::max (0.0, limit * loop);
+        for (int step = 0; step < 64; ++step)
+        {
+            if (reaches (r))
+            {
+                const double below = std::nextafter (r, 0.0);
+                if (! reaches (below))
+                    return r;
+                r = below;
+            }
+            else
+            {
+                r = std::nextafter (r, infinity);
+            }
+        }
+
+        // Non-negative doubles are ordered as their bit patterns are.
+        auto bitsOf = [] (double x) { uint64_t b; std::memcpy (&b, &x, sizeof b); return b; };
+        auto valueOf = [] (uint64_t b) { double x; std::memcpy (&x, &b, sizeof x); return x; };
+        uint64_t low = 0, high = bitsOf (std::numeric_limits<double>::max()); // reaches (high), not low
+        while (high - low > 1)
+        {
+            const uint64_t middle = low + (high - low) / 2;
+            (reaches (valueOf (middle)) ? high : low) = middle;
+        }
+        return valueOf (high);
     }
 
     bool accepts (const Settings& k) noexcept
@@ -376,6 +483,7 @@ namespace SteadyRun
         const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (k.depth, both (0.0))) & k.enabledBits;
         const double depth1 = lane0 (k.depth), depth2 = lane1 (k.depth);
         alignas (16) Vec wobble[chunkLength];
+        const WindowBounds windows = windowBounds (k);
 
         int i = start;
         while (i < end)
@@ -388,7 +496,7 @@ namespace SteadyRun
                 const int ready = advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, want);
                 if (ready == 0)
                     break; // the next sample draws a new target: the caller does it
-                done = runChunk<true> (k, state, wobble, inputs, outputs, i, ready);
+                done = runChunk<true> (k, windows, state, wobble, inputs, outputs, i, ready);
                 if (done < ready)
                 {
                     state.ramp = rampAtChunk;
@@ -398,7 +506,7 @@ namespace SteadyRun
             }
             else
             {
-                done = runChunk<false> (k, state, wobble, inputs, outputs, i, want);
+                done = runChunk<false> (k, windows, state, wobble, inputs, outputs, i, want);
                 if (done < want)
                     return i + done;
             }

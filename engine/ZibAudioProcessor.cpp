@@ -191,7 +191,7 @@ void ZibAudioProcessor::writePlayheadValues()
     {
         const int index = wrapper.playheadParamIndices.getUnchecked (i);
         if (index >= 0)
-            wrapper.setDspParameter (index, (double) (float) values[i]); // non-finite values are ignored there
+            wrapper.setDspParameterWhileProcessing (index, (double) (float) values[i]); // non-finite values are ignored there
     }
 }
 
