@@ -40,7 +40,14 @@ namespace SteadyRun
             int ready = 0;
             if (c >= 0.0 && c < 4503599627370496.0 && static_cast<double> (DspNumerics::truncToInt64 (c)) == c)
             {
-                while (ready < count && c + static_cast<double> (calls * (ready + 1)) < r.period)
+                // The largest `ready` with c + calls * ready below the period: guessed from the
+                // quotient, then settled with the exact test.
+                auto fits = [&] (int k) { return c + static_cast<double> (calls * k) < r.period; };
+                const double room = (r.period - c) / static_cast<double> (calls);
+                ready = room > 0.0 ? static_cast<int> (std::min (static_cast<double> (count), std::ceil (room))) : 0;
+                while (ready > 0 && ! fits (ready))
+                    --ready;
+                while (ready < count && fits (ready + 1))
                     ++ready;
                 r.counter = c + static_cast<double> (calls * ready);
                 return ready;
@@ -214,7 +221,10 @@ namespace SteadyRun
 
                 // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
                 // ends the run before anything has changed.
-                double counter = flush (writeCounter + 1.0);
+                // (The run starts with the counter above -1 and a wrap leaves it above -1, so
+                // counter + 1 is either 0 or at least 2^-53: the flush would leave it as it is
+                // and is not in the chain from one sample to the next.)
+                double counter = writeCounter + 1.0;
                 if (counter >= loop)
                 {
                     if (! k.wrapKeepsLatch)
