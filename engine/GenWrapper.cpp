@@ -340,10 +340,22 @@ namespace
     float peakOf (const float* samples, int n) noexcept
     {
         const __m128 signBit = _mm_set1_ps (-0.0f);
-        __m128 lanes = _mm_setzero_ps();
+        auto magnitudes = [signBit, samples] (int i) { return _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)); };
+
+        // Four running maxima side by side, so that each waits only for its own; no NaN ever
+        // gets into one (a NaN gives the lane back), so merging them gives the same peak.
+        __m128 a = _mm_setzero_ps(), b = a, c = a, d = a;
         int i = 0;
+        for (; i + 16 <= n; i += 16)
+        {
+            a = _mm_max_ps (magnitudes (i), a);
+            b = _mm_max_ps (magnitudes (i + 4), b);
+            c = _mm_max_ps (magnitudes (i + 8), c);
+            d = _mm_max_ps (magnitudes (i + 12), d);
+        }
+        __m128 lanes = _mm_max_ps (_mm_max_ps (a, b), _mm_max_ps (c, d));
         for (; i + 4 <= n; i += 4)
-            lanes = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)), lanes); // a NaN gives the lane back
+            lanes = _mm_max_ps (magnitudes (i), lanes);
         float lane[4];
         _mm_storeu_ps (lane, lanes);
         float peak = juce::jmax (juce::jmax (lane[0], lane[1]), juce::jmax (lane[2], lane[3]));
