@@ -43,11 +43,6 @@ namespace SteadyRun
     // tolerance and 2^30 samples, Age depths of at most 0.5.
     bool accepts (const Settings& settings) noexcept;
 
-    // The smallest read position r >= 0 (in the loop, loop > 0) whose rounded r / loop is at
-    // least `limit` (above it when strictlyAbove), or infinity when there is none. The run
-    // decides whether a head is in a window by comparing its read position with such bounds.
-    double smallestReadPosition (double loop, double limit, bool strictlyAbove) noexcept;
-
     // Runs samples start, start + 1, ... up to end while they stay steady and returns the index
     // of the first sample it did not run (end when it ran them all). A sample that would latch
     // a trigger, a freeze or a read position outside the plain reduction is left to the caller

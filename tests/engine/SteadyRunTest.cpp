@@ -1,4 +1,4 @@
-#include "engine/SteadyRun.h"
+#include "engine/SteadyRunWindows.h"
 
 #include <gtest/gtest.h>
 
