@@ -2,6 +2,7 @@
 
 #include "LoopDelay.h"
 
+#include <cstring>
 #include <emmintrin.h>
 #include <sched.h>
 
@@ -185,6 +186,18 @@ void GenWrapper::setDspParameter (int index, double value) noexcept
     writersInFlight.fetch_sub (1);
 }
 
+void GenWrapper::setDspParameterWhileProcessing (int index, double value) noexcept
+{
+    if (index <= DspPatch::TapeBufferIndex || index >= DspPatch::numParams || ! std::isfinite (value))
+        return;
+
+    // A re-creation waits for the block, and the gate's release at the end of the block
+    // publishes this store to it.
+    requestedValues[(size_t) index].store (value, std::memory_order_relaxed);
+    if (auto* state = dspState.load (std::memory_order_relaxed))
+        setparameter (*state, index, value);
+}
+
 void GenWrapper::parameterChanged (const juce::String& parameterID, float newValue)
 {
     const int position = paramIds.indexOf (parameterID, true);
@@ -318,7 +331,7 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
     }
 
     if (internalParameterChangeIndex >= 0)
-        setDspParameter (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 0.0));
+        setDspParameterWhileProcessing (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 0.0));
 }
 
 namespace
@@ -327,10 +340,22 @@ namespace
     float peakOf (const float* samples, int n) noexcept
     {
         const __m128 signBit = _mm_set1_ps (-0.0f);
-        __m128 lanes = _mm_setzero_ps();
+        auto magnitudes = [signBit, samples] (int i) { return _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)); };
+
+        // Four running maxima side by side, so that each waits only for its own; no NaN ever
+        // gets into one (a NaN gives the lane back), so merging them gives the same peak.
+        __m128 a = _mm_setzero_ps(), b = a, c = a, d = a;
         int i = 0;
+        for (; i + 16 <= n; i += 16)
+        {
+            a = _mm_max_ps (magnitudes (i), a);
+            b = _mm_max_ps (magnitudes (i + 4), b);
+            c = _mm_max_ps (magnitudes (i + 8), c);
+            d = _mm_max_ps (magnitudes (i + 12), d);
+        }
+        __m128 lanes = _mm_max_ps (_mm_max_ps (a, b), _mm_max_ps (c, d));
         for (; i + 4 <= n; i += 4)
-            lanes = _mm_max_ps (_mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)), lanes); // a NaN gives the lane back
+            lanes = _mm_max_ps (magnitudes (i), lanes);
         float lane[4];
         _mm_storeu_ps (lane, lanes);
         float peak = juce::jmax (juce::jmax (lane[0], lane[1]), juce::jmax (lane[2], lane[3]));
@@ -348,8 +373,25 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
             outputCallbacks[(size_t) index] (index, outputBuffer);
     };
 
+    // The callbacks see the output in the first n samples of outputBuffer and silence after
+    // them. Only that tail is cleared: the first n samples are written over anyway.
+    const int outputLength = outputBuffer.getNumSamples();
+    auto startOutput = [this, n, outputLength]
+    {
+        if (n < outputLength)
+            outputBuffer.clear (0, n, outputLength - n);
+        return outputBuffer.getWritePointer (0);
+    };
+
     // A missing output buffer (failed allocation) delivers silence.
-    auto sampleOf = [] (const double* output, int i) { return output != nullptr ? (float) output[i] : 0.0f; };
+    auto convert = [n] (const double* output, float* destination)
+    {
+        if (output == nullptr)
+            std::fill (destination, destination + n, 0.0f);
+        else
+            for (int i = 0; i < n; ++i)
+                destination[i] = (float) output[i];
+    };
 
     for (int o = 0; o < DspPatch::numOutputs; ++o)
     {
@@ -357,14 +399,16 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
 
         if (o < 2)
         {
-            outputBuffer.clear();
             if (o < buffer.getNumChannels())
             {
                 float* destination = buffer.getWritePointer (o);
-                for (int i = 0; i < n; ++i)
-                    destination[i] = sampleOf (output, i);
+                convert (output, destination);
                 outputValues[(size_t) o].store (peakOf (destination, n));
-                outputBuffer.copyFrom (0, 0, buffer, o, 0, n);
+                std::memcpy (startOutput(), destination, sizeof (float) * (size_t) n);
+            }
+            else
+            {
+                outputBuffer.clear();
             }
             callOutput (o);
         }
@@ -377,11 +421,9 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
         }
         else
         {
-            outputBuffer.clear();
-            float* destination = outputBuffer.getWritePointer (0);
-            for (int i = 0; i < n; ++i)
-                destination[i] = sampleOf (output, i);
-            outputValues[(size_t) o].store (outputBuffer.getSample (0, 0));
+            float* destination = startOutput();
+            convert (output, destination);
+            outputValues[(size_t) o].store (n > 0 ? destination[0] : 0.0f);
             callOutput (o);
         }
     }

@@ -37,6 +37,10 @@ public:
     // Writes a parameter value into the current state (any thread). Non-finite values are ignored.
     void setDspParameter (int index, double value) noexcept;
 
+    // The same, from the audio thread while it holds a ProcessingScope: the state cannot be
+    // replaced meanwhile, so the write needs no hand-shake with a re-creation and no fence.
+    void setDspParameterWhileProcessing (int index, double value) noexcept;
+
     // The longest piece that one run of the patch can take with the current buffers.
     int maxBlockLength() const noexcept;
 

@@ -1,6 +1,7 @@
 #include "SteadyRun.h"
 
 #include "RandomRamp.h"
+#include "SteadyRunWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,14 @@ namespace SteadyRun
             int ready = 0;
             if (c >= 0.0 && c < 4503599627370496.0 && static_cast<double> (DspNumerics::truncToInt64 (c)) == c)
             {
-                while (ready < count && c + static_cast<double> (calls * (ready + 1)) < r.period)
+                // The largest `ready` with c + calls * ready below the period: guessed from the
+                // quotient, then settled with the exact test.
+                auto fits = [&] (int k) { return c + static_cast<double> (calls * k) < r.period; };
+                const double room = (r.period - c) / static_cast<double> (calls);
+                ready = room > 0.0 ? static_cast<int> (std::min (static_cast<double> (count), std::ceil (room))) : 0;
+                while (ready > 0 && ! fits (ready))
+                    --ready;
+                while (ready < count && fits (ready + 1))
                     ++ready;
                 r.counter = c + static_cast<double> (calls * ready);
                 return ready;
@@ -147,8 +155,8 @@ namespace SteadyRun
         // order, runs the filters and makes the audio outputs. Split this way, the second pass
         // knows its read addresses early and the processor overlaps the samples much better.
         template <bool wobbles, bool bothEnabled>
-        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
-                      int start, int count) noexcept
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
         {
             using namespace DspNumerics;
 
@@ -166,6 +174,10 @@ namespace SteadyRun
             const Vec loops = both (loop);
             const Vec edges = both (k.edge);
             const Vec closingEdges = both (1.0 - k.edge);
+            const bool edgeIsZero = k.edge == 0.0;
+            const double divisor = 1.0 - (1.0 - k.edge);
+            const bool closingDivisorIsZero = divisor == 0.0;
+            const Vec closingDivisor = both (divisor);
 
             // Read position before the speed factor: loop - pos for a backwards head, pos for a
             // forwards one, as offset + sign * pos (both exact).
@@ -200,7 +212,10 @@ namespace SteadyRun
 
                 // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
                 // ends the run before anything has changed.
-                double counter = flush (writeCounter + 1.0);
+                // (The run starts with the counter above -1 and a wrap leaves it above -1, so
+                // counter + 1 is either 0 or at least 2^-53: the flush would leave it as it is
+                // and is not in the chain from one sample to the next.)
+                double counter = writeCounter + 1.0;
                 if (counter >= loop)
                 {
                     if (! k.wrapKeepsLatch)
@@ -245,11 +260,6 @@ namespace SteadyRun
                     visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
                 }
 
-                // Window phase (below 4, so always finite)
-                Vec ph = _mm_div_pd (r, loops);
-                ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
-                ph = _mm_andnot_pd (stopped, ph);
-
                 // Where the heads read, without interpolation
                 {
                     const __m128i index = _mm_cvttpd_epi32 (audioPos);
@@ -257,19 +267,29 @@ namespace SteadyRun
                     reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
                 }
 
-                // Window gain
+                // Window gain. Whether a head is in a window follows from its read position
+                // alone; the window phase (below 4, so always finite) is worked out only inside
+                // a window, and each window's division only when a head is in it: the divider
+                // is what the samples wait for.
                 Vec g = both (1.0);
                 {
-                    const Vec opening = _mm_cmplt_pd (ph, edges);
-                    const Vec closing = _mm_cmpgt_pd (ph, closingEdges);
+                    const Vec opening = _mm_cmplt_pd (r, windows.openingBelow);
+                    const Vec closing = _mm_cmpge_pd (r, windows.closingFrom);
+                    Vec ph = both (0.0);
                     if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
                     {
-                        const double edge = k.edge;
-                        const Vec q = edge == 0.0 ? both (0.0) : _mm_div_pd (ph, edges);
+                        ph = _mm_div_pd (r, loops);
+                        ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
+                        ph = _mm_andnot_pd (stopped, ph);
+                    }
+                    if (_mm_movemask_pd (opening) != 0)
+                    {
+                        const Vec q = edgeIsZero ? both (0.0) : _mm_div_pd (ph, edges);
                         g = select (opening, _mm_and_pd (isFinite (q), q), g);
-
-                        const double divisor = 1.0 - (1.0 - edge);
-                        const Vec q2 = divisor == 0.0 ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), both (divisor));
+                    }
+                    if (_mm_movemask_pd (closing) != 0)
+                    {
+                        const Vec q2 = closingDivisorIsZero ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), closingDivisor);
                         g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
                     }
                 }
@@ -321,8 +341,18 @@ namespace SteadyRun
                 Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
                 if constexpr (bothEnabled)
                 {
-                    filterL = TapePair::flush (yL);
-                    filterR = TapePair::flush (yR);
+                    // flush (y) is y itself unless |y| is below the threshold. Tested on the side
+                    // and branched on (the branch is predicted), the next sample's filter does not
+                    // wait for the comparison.
+                    filterL = yL;
+                    filterR = yR;
+                    const Vec tiny = _mm_or_pd (_mm_cmplt_pd (absolute (yL), both (DspNumerics::flushThreshold)),
+                                                _mm_cmplt_pd (absolute (yR), both (DspNumerics::flushThreshold)));
+                    if (_mm_movemask_pd (tiny) != 0)
+                    {
+                        filterL = TapePair::flush (yL);
+                        filterR = TapePair::flush (yR);
+                    }
                 }
                 else
                 {
@@ -354,11 +384,11 @@ namespace SteadyRun
         }
 
         template <bool wobbles>
-        int runChunk (const Settings& k, State& state, const Vec* wobble, const double* const* inputs, double* const* outputs,
-                      int start, int count) noexcept
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
         {
-            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, state, wobble, inputs, outputs, start, count)
-                                      : runChunk<wobbles, false> (k, state, wobble, inputs, outputs, start, count);
+            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, windows, state, wobble, inputs, outputs, start, count)
+                                      : runChunk<wobbles, false> (k, windows, state, wobble, inputs, outputs, start, count);
         }
     }
 
@@ -376,6 +406,7 @@ namespace SteadyRun
         const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (k.depth, both (0.0))) & k.enabledBits;
         const double depth1 = lane0 (k.depth), depth2 = lane1 (k.depth);
         alignas (16) Vec wobble[chunkLength];
+        const WindowBounds windows = windowBounds (k);
 
         int i = start;
         while (i < end)
@@ -388,7 +419,7 @@ namespace SteadyRun
                 const int ready = advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, want);
                 if (ready == 0)
                     break; // the next sample draws a new target: the caller does it
-                done = runChunk<true> (k, state, wobble, inputs, outputs, i, ready);
+                done = runChunk<true> (k, windows, state, wobble, inputs, outputs, i, ready);
                 if (done < ready)
                 {
                     state.ramp = rampAtChunk;
@@ -398,7 +429,7 @@ namespace SteadyRun
             }
             else
             {
-                done = runChunk<false> (k, state, wobble, inputs, outputs, i, want);
+                done = runChunk<false> (k, windows, state, wobble, inputs, outputs, i, want);
                 if (done < want)
                     return i + done;
             }

@@ -34,7 +34,7 @@ namespace SteadyRun
     // What moves.
     struct State
     {
-        double writeCounter;
+        double writeCounter;      // above -1 (the block routine hands over no other)
         Vec filterL, filterR;
         DspRegisters::Ramp ramp;
     };

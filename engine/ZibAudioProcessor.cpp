@@ -5,6 +5,8 @@
 #include "editor/ZibAudioProcessorEditor.h"
 #include "presets/Presets.h"
 
+#include <cstring>
+
 juce::AudioProcessor::BusesProperties ZibAudioProcessor::defaultBuses()
 {
     return BusesProperties()
@@ -140,9 +142,17 @@ void ZibAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
 
     writePlayheadValues();
 
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    // Every channel's hook gets a fresh copy of the whole block (a hook may change its copy).
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    for (int channel = 0; channel < numChannels; ++channel)
     {
-        inputChannelBuffer.makeCopyOf (buffer, true);
+        inputChannelBuffer.setSize (numChannels, numSamples, false, false, true);
+        if (buffer.hasBeenCleared())
+            inputChannelBuffer.clear();
+        else
+            for (int c = 0; c < numChannels; ++c)
+                std::memcpy (inputChannelBuffer.getWritePointer (c), buffer.getReadPointer (c), sizeof (float) * (size_t) numSamples);
         handleInputChannel (channel, inputChannelBuffer);
     }
 
@@ -191,7 +201,7 @@ void ZibAudioProcessor::writePlayheadValues()
     {
         const int index = wrapper.playheadParamIndices.getUnchecked (i);
         if (index >= 0)
-            wrapper.setDspParameter (index, (double) (float) values[i]); // non-finite values are ignored there
+            wrapper.setDspParameterWhileProcessing (index, (double) (float) values[i]); // non-finite values are ignored there
     }
 }
 
