@@ -168,15 +168,15 @@ void PluginWindowHandler::run()
     {
         juce::WaitableEvent::wait (-1.0);
 
-        if (isPositionFileWritable())
+        juce::Rectangle<int> bounds;
         {
-            juce::Rectangle<int> bounds;
-            {
-                const juce::ScopedLock sl (lock);
-                bounds = boundsToWrite;
-            }
-            writePositionFile (bounds);
+            const juce::ScopedLock sl (lock);
+            bounds = boundsToWrite;
         }
+
+        const juce::ScopedLock fl (fileLock);
+        if (isPositionFileWritable())
+            writePositionFile (bounds);
     }
 }
 
@@ -197,12 +197,14 @@ void PluginWindowHandler::savePosition()
     if (positionFile.getFullPathName().isEmpty() || ! positionFile.existsAsFile() || editor == nullptr)
         return;
 
+    const juce::ScopedLock fl (fileLock);
     if (isPositionFileWritable())
     {
         writePositionFile (bounds);
         return;
     }
 
+    // The worker that the unlock starts cannot write before the file is locked again.
     setPositionFileLocked (false);
     writePositionFile (bounds);
     setPositionFileLocked (true);
@@ -254,9 +256,12 @@ void PluginWindowHandler::stopWorker()
 
 void PluginWindowHandler::setPositionFileLocked (bool locked)
 {
-    struct stat info {};
-    if (positionFile.existsAsFile() && stat (positionFile.getFullPathName().toRawUTF8(), &info) == 0)
-        (void) chmod (positionFile.getFullPathName().toRawUTF8(), (info.st_mode & 0555) | (locked ? 0 : 0200));
+    {
+        const juce::ScopedLock fl (fileLock);
+        struct stat info {};
+        if (positionFile.existsAsFile() && stat (positionFile.getFullPathName().toRawUTF8(), &info) == 0)
+            (void) chmod (positionFile.getFullPathName().toRawUTF8(), (info.st_mode & 0555) | (locked ? 0 : 0200));
+    }
 
     juce::WeakReference<PluginWindowHandler> weakThis (this);
 

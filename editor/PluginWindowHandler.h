@@ -74,6 +74,12 @@ private:
     // Taken on the message thread, written by the worker.
     juce::Rectangle<int> boundsToWrite;
 
+    // Makes the worker's "is the file writable? then write it" one step against the message
+    // thread's locking and unlocking of the file, so that a write never lands between an unlock
+    // and the lock that follows it (a replaced file would come back writable). Never held while
+    // waiting for `lock`.
+    juce::CriticalSection fileLock;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginWindowHandler)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginWindowHandler)
 };

@@ -315,6 +315,25 @@ TEST_F (WindowHandler, LockAndUnlock)
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1200 480"; }, 2000));
 }
 
+TEST_F (WindowHandler, SavingALockedFileLeavesItLockedWhateverTheWokenWorkerDoes)
+{
+    // A resize while locked wakes no running worker; the unlock inside savePosition starts one
+    // that finds that wake-up at once. Its write must not land between the unlock and the lock.
+    open();
+    for (int round = 0; round < 4; ++round)
+    {
+        handler->setPositionFileLocked (true);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+        editor->setSize (1000 + 20 * round, 400 + 8 * round);
+        TestSupport::runMessageLoopFor (700);
+
+        handler->savePosition();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+        EXPECT_EQ (modeOf (positionFile) & 0222, 0u) << "round " << round;
+        EXPECT_EQ (positionFile.loadFileAsString(), "30 40 " + juce::String (1000 + 20 * round) + " " + juce::String (400 + 8 * round));
+    }
+}
+
 TEST_F (WindowHandler, UnlockBeforeThePostedStopKeepsTheWorker)
 {
     open();
