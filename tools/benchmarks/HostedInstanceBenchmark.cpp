@@ -19,8 +19,12 @@ namespace
     constexpr int blockSize = 512;
     constexpr int instancesPerRun = 8;
 
+    // The built bundle, or the one DRELLOW_BENCH_VST3 names (to compare two builds in turn).
     juce::File bundleFolder()
     {
+        if (const char* other = std::getenv ("DRELLOW_BENCH_VST3"))
+            return juce::File (other);
+
         // .../Drellow.vst3/Contents/x86_64-linux/Drellow.so
         return juce::File (DRELLOW_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
     }
