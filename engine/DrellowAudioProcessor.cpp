@@ -80,7 +80,10 @@ void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buff
     auto& capture = oscilloscopeProcessor;
     currentBlockLength = buffer.getNumSamples();
 
-    if (capture.captureChannels.size() == numCaptureLanes)
+    // Without a display nothing is stored: the lanes are not even copied.
+    const bool handOver = capture.captureChannels.size() == numCaptureLanes;
+
+    if (handOver && capture.channelInfo.isCapturing())
     {
         capture.captureArmed = true;
         capture.captureNumChannels = numCaptureLanes;
@@ -90,7 +93,11 @@ void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buff
     ZibAudioProcessor::processBlock (buffer, midi);
 
     if (! capture.captureArmed)
+    {
+        if (handOver)
+            capture.channelInfo.skipBlock();
         return;
+    }
 
     auto* const* lanes = capture.captureBuffer.getArrayOfWritePointers();
     capture.channelInfo.pushSamples (lanes, capture.captureNumChannels, capture.captureNumSamples, getPlayHead());

@@ -51,11 +51,18 @@ namespace ZibAudio::Oscilloscope
         if (display == nullptr)
         {
             sizeStorage (0);
+            updateCapturing();
             return;
         }
 
         sizeStorage (capacity);
         clearBuffers();
+        updateCapturing();
+    }
+
+    void ChannelInfo::updateCapturing() noexcept
+    {
+        capturing.store (display != nullptr && displayWidth > 0 && fifo != nullptr && slots.size() >= fifo->getTotalSize());
     }
 
     void ChannelInfo::sizeStorage (int capacity)
@@ -199,6 +206,7 @@ namespace ZibAudio::Oscilloscope
 
         // A display that already has its size captures from now on, not only after its next resize.
         displayWidth = displayComponent.getWidth();
+        updateCapturing();
 
         if (displayComponent.getWidth() > 0 && displayComponent.getHeight() > 0)
             rebuildImage();
@@ -214,10 +222,12 @@ namespace ZibAudio::Oscilloscope
 
         display = nullptr;
         displayWidth = 0;
+        updateCapturing();
         rebuildImage();
 
         // The ring is no longer read or written: give its memory back.
         sizeStorage (0);
+        updateCapturing();
         if (fifo != nullptr)
             fifo->reset();
     }
@@ -236,6 +246,7 @@ namespace ZibAudio::Oscilloscope
         prepareBuffers();
         rebuildImage();
         displayWidth = component.getWidth();
+        updateCapturing();
     }
 
     void ChannelInfo::componentBeingDeleted (juce::Component& component)

@@ -42,6 +42,14 @@ namespace ZibAudio::Oscilloscope
         // Without an attached display the storage is released instead; attaching sizes it.
         void prepareBuffers();
 
+        // Any thread: whether blocks are stored now (a display of some width is attached and the
+        // ring has its storage). The audio thread skips the hand-over copies while this is false.
+        bool isCapturing() const noexcept { return capturing.load (std::memory_order_relaxed); }
+
+        // Audio thread: a block that is not handed over (nothing is stored) still uses up the
+        // pending sync marker, as a push would.
+        void skipBlock() noexcept { pendingSyncIndex.exchange (-1); }
+
         // Audio thread: stores as much of the block as fits. Never waits: when the lock is busy
         // the block is dropped. Stores nothing while no display of non-zero width is attached.
         void pushSamples (const float* const* sources, int numChannels, int numSamples, juce::AudioPlayHead* playHead);
@@ -121,6 +129,9 @@ namespace ZibAudio::Oscilloscope
 
     private:
         Display* getAttachedDisplay() const noexcept;
+        void updateCapturing() noexcept;   // under sampleLock
+
+        std::atomic<bool> capturing { false };
         float getBeatsPerSweep() const noexcept;
         void sizeStorage (int capacity);
         void clearBuffers();

@@ -1,5 +1,6 @@
 #include "OscilloscopeDisplay.h"
 
+#include "OscilloscopeFrameCompositor.h"
 #include "OscilloscopeSweep.h"
 
 namespace ZibAudio::Oscilloscope
@@ -45,12 +46,12 @@ namespace ZibAudio::Oscilloscope
         }
     }
 
-    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
+    bool Display::ScaledArt::update (const juce::Image& art, juce::Rectangle<float> bounds)
     {
         const auto target = fittedArea (art, bounds).getSmallestIntegerContainer();
 
         if (target.isEmpty())
-            return;
+            return false;
 
         // Scaled again only when the art or the size changes.
         if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
@@ -61,11 +62,16 @@ namespace ZibAudio::Oscilloscope
             image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
             cropOrigin = visible.getPosition();
             source = art;
+            ++generation;
         }
 
         area = target;
+        return true;
+    }
 
-        if (image.isValid())
+    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
+    {
+        if (update (art, bounds) && image.isValid())
             g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
     }
 
@@ -235,11 +241,9 @@ namespace ZibAudio::Oscilloscope
     {
         paintCounter.count();
         const auto bounds = getLocalBounds().toFloat();
-
-        g.drawImageAt (getUnderlay(), 0, 0);
+        const auto& base = getComposedBase();
 
         {
-            juce::Graphics::ScopedSaveState saved (g);
             const juce::ScopedLock imageScope (channelInfo.imageLock);
             const auto frame = getRenderFrame (bounds, renderInsets, renderOffset);
             const auto& image = channelInfo.image;
@@ -248,33 +252,69 @@ namespace ZibAudio::Oscilloscope
             if (image.isValid() && target.getWidth() > 0 && target.getHeight() > 0)
             {
                 const auto& scaled = getScaledRenderImage (target.withZeroOrigin());
-                const int tw = scaled.getWidth(), th = scaled.getHeight();
+                int split = 0;
 
                 if (channelInfo.mode.load() == 0)
                 {
                     // The image is written at the sweep position and wraps: its older part
                     // (right of the write position) goes first, so the newest column lands at
                     // the right edge of the frame.
-                    const int iw = image.getWidth();
+                    const int iw = image.getWidth(), tw = scaled.getWidth();
                     const float older = juce::jlimit (0.0f, 1.0f, channelInfo.displayPhase);
                     const int k = juce::jlimit (0, iw, juce::roundToInt ((float) iw * older));
-                    const int split = juce::jlimit (0, tw, juce::roundToInt ((float) (iw - k) * (float) tw / (float) iw));
-
-                    if (split < tw)
-                        g.drawImageAt (scaled.getClippedImage ({ split, 0, tw - split, th }), target.getX(), target.getY());
-
-                    if (split > 0)
-                        g.drawImageAt (scaled.getClippedImage ({ 0, 0, split, th }), target.getX() + tw - split, target.getY());
+                    split = juce::jlimit (0, tw, juce::roundToInt ((float) (iw - k) * (float) tw / (float) iw));
                 }
-                else
+
+                // A frame that moved leaves trace pixels behind: start again from the base.
+                if (target != composite.frame)
                 {
-                    g.drawImageAt (scaled, target.getX(), target.getY());
+                    composite.image = base.createCopy();
+                    composite.frame = target;
                 }
+
+                composeFrame (composite.image, { base, composite.underlay, composite.gloss }, scaled, target.getPosition(), split);
+                g.drawImageAt (composite.image, 0, 0);
+                return;
             }
         }
 
-        if (foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth)
-            scaledForeground.draw (g, foregroundImage, bounds);
+        g.drawImageAt (base, 0, 0);
+    }
+
+    const juce::Image& Display::getComposedBase()
+    {
+        const auto& under = getUnderlay();
+        const bool hasGloss = foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth
+                              && scaledForeground.update (foregroundImage, getLocalBounds().toFloat())
+                              && scaledForeground.image.isValid();
+
+        if (composite.base.isValid() && composite.underlayGeneration == underlay.generation && composite.hasGloss == hasGloss
+            && (! hasGloss || composite.glossGeneration == scaledForeground.generation))
+            return composite.base;
+
+        composite.underlayGeneration = underlay.generation;
+        composite.glossGeneration = scaledForeground.generation;
+        composite.hasGloss = hasGloss;
+        composite.base = under.createCopy();
+        composite.underlay = under.convertedToFormat (juce::Image::ARGB);
+        composite.gloss = {};
+
+        if (hasGloss)
+        {
+            const auto origin = scaledForeground.getOrigin();
+            juce::Graphics g (composite.base);
+            g.drawImageAt (scaledForeground.image, origin.x, origin.y);
+
+            // Drawn onto clear pixels the gloss keeps its own values.
+            composite.gloss = juce::Image (juce::Image::ARGB, under.getWidth(), under.getHeight(), true);
+            juce::Graphics glossGraphics (composite.gloss);
+            glossGraphics.drawImageAt (scaledForeground.image, origin.x, origin.y);
+        }
+
+        // Outside the trace's frame the refresh image stays the base; the frame is re-made per paint.
+        composite.image = composite.base.createCopy();
+        composite.frame = {};
+        return composite.base;
     }
 
     const juce::Image& Display::getUnderlay()
@@ -286,6 +326,7 @@ namespace ZibAudio::Oscilloscope
             return underlay.image;
 
         underlay.area = area;
+        ++underlay.generation;
         underlay.snapshot = parentSnapshot;
         underlay.background = backgroundImage;
         underlay.image = juce::Image (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), false);
@@ -330,7 +371,7 @@ namespace ZibAudio::Oscilloscope
 
         channelInfo.dirtyArea = {};
 
-        if (! redraw.isEmpty())
+        if (! redraw.isEmpty() && ! scaleColumns (source, cache, redraw.getX(), redraw.getRight()))
         {
             cache.clear (redraw);
             juce::Graphics g (cache);

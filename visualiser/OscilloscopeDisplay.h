@@ -94,12 +94,18 @@ namespace ZibAudio::Oscilloscope
         // An art image scaled once to the size it is drawn at, so that a refresh only copies it.
         struct ScaledArt
         {
+            // Scales the art for bounds when the art or the size changed; false when nothing
+            // is to be drawn (empty bounds).
+            bool update (const juce::Image& source, juce::Rectangle<float> bounds);
             void draw (juce::Graphics& g, const juce::Image& source, juce::Rectangle<float> bounds);
+
+            juce::Point<int> getOrigin() const noexcept { return area.getPosition() + cropOrigin; }
 
             juce::Image image;             // the scaled art, cropped to its visible pixels
             juce::Image source;
             juce::Rectangle<int> area;     // where the whole scaled art goes
             juce::Point<int> cropOrigin;   // where the cropped part starts within it
+            int generation = 0;            // counts rescales
         };
 
         // Everything below the render image (black, the parent's snapshot, the background),
@@ -109,9 +115,24 @@ namespace ZibAudio::Oscilloscope
             juce::Image image;
             juce::Image snapshot, background;
             juce::Rectangle<int> area;
+            int generation = 0;
         };
 
         const juce::Image& getUnderlay();
+
+        // The whole refresh in one opaque image: base is the underlay with the gloss over it,
+        // image is the base with the trace composed in (under the gloss) on every paint.
+        struct Composite
+        {
+            juce::Image base, image;
+            juce::Image underlay, gloss;   // the layers apart as ARGB of the display's size (gloss: or none)
+            juce::Rectangle<int> frame;    // where image last got the trace
+            int underlayGeneration = -1, glossGeneration = -1;
+            bool hasGloss = false;
+        };
+
+        const juce::Image& getComposedBase();
+        Composite composite;
 
         // The render image scaled to the frame's pixel size. Only the columns drawn since the
         // last paint are scaled again; a new image or frame size scales it all. Under imageLock.

@@ -102,4 +102,9 @@ TEST (ProductCapture, NothingIsCapturedWhileNoDisplayIsAttached)
 
     EXPECT_EQ (processor.oscilloscopeProcessor.channelInfo.fifo->getNumReady(), 0);
     EXPECT_FALSE (processor.oscilloscopeProcessor.captureArmed);
+
+    // Not even handed over: the audio thread copies nothing, yet the pending marker is used up
+    // as a push would use it.
+    EXPECT_EQ (processor.oscilloscopeProcessor.captureBuffer.getMagnitude (0, processor.oscilloscopeProcessor.captureBuffer.getNumSamples()), 0.0f);
+    EXPECT_EQ (processor.oscilloscopeProcessor.channelInfo.pendingSyncIndex.load(), -1);
 }

@@ -139,11 +139,14 @@ namespace
         info.detachDisplay();
     }
 
-    // The product's whole block (DSP, hand-over copies and capture) with and without a display.
+    // The product's whole block (DSP, hand-over copies and capture) with and without a display;
+    // display:-1 is the DSP alone, the capture's hand-over switched off, to measure the capture against.
     void BM_ProductBlock512 (benchmark::State& bench)
     {
         PlayingProduct product (512);
         std::unique_ptr<juce::Component> display;
+        if (bench.range (0) == -1)
+            product.processor.oscilloscopeProcessor.captureChannels.clearQuick();
         if (bench.range (0) == 1)
         {
             display = std::make_unique<juce::Component>();
@@ -247,7 +250,7 @@ BENCHMARK (BM_FullPositionSlotsPrepareTwice)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CapturePrepareTwiceClosed)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DisplayRefresh)->Arg (1)->Arg (2)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CapturePush512)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ProductBlock512)->Arg (0)->Arg (1)->ArgName ("display")->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ProductBlock512)->Arg (-1)->Arg (0)->Arg (1)->ArgName ("display")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CreateAndPrepareTwice)->Unit (benchmark::kMillisecond)->Iterations (8);
 
 int main (int argc, char** argv)
