@@ -2,6 +2,8 @@
 
 #include "OscilloscopeDisplay.h"
 
+#include <algorithm>
+
 namespace ZibAudio::Oscilloscope
 {
     ChannelInfo::ChannelInfo (Processor& owner)
@@ -172,15 +174,17 @@ namespace ZibAudio::Oscilloscope
                     juce::FloatVectorOperations::copy (destination + start2, source + size1, size2);
             }
 
+            // Every sample of the block carries the block's position; the marker, when one is
+            // pending, goes on the sample it names.
             PositionSlot blockSlot;
             blockSlot.setPosition (blockPosition);
 
-            for (int j = 0; j < total; ++j)
-            {
-                auto& slot = slots.getReference (j < size1 ? start1 + j : start2 + (j - size1));
-                slot = blockSlot;
-                slot.syncMarker = (j == syncIndex);
-            }
+            auto* slotData = slots.getRawDataPointer();
+            std::fill (slotData + start1, slotData + start1 + size1, blockSlot);
+            std::fill (slotData + start2, slotData + start2 + size2, blockSlot);
+
+            if (syncIndex >= 0 && syncIndex < total)
+                slotData[syncIndex < size1 ? start1 + syncIndex : start2 + (syncIndex - size1)].syncMarker = true;
 
             fifo->finishedWrite (total);
         }
