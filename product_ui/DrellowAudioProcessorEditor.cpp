@@ -77,9 +77,14 @@ void DrellowAudioProcessorEditor::resized()
 std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()
 {
     const auto art = DrellowUI::PanelArtCache::image ("Background_png");
+    return defaultSizeFor (art.getWidth(), art.getHeight());
+}
+
+std::pair<int, int> DrellowAudioProcessorEditor::defaultSizeFor (int artWidth, int artHeight)
+{
     // Without the art, the design grid has the same proportions.
-    const bool valid = art.isValid() && art.getWidth() > 0 && art.getHeight() > 0;
-    const auto width = (float) (valid ? art.getWidth() : DrellowUI::PanelGrid::designWidth);
-    const auto height = (float) (valid ? art.getHeight() : DrellowUI::PanelGrid::designHeight);
+    const bool valid = artWidth > 0 && artHeight > 0;
+    const auto width = (float) (valid ? artWidth : DrellowUI::PanelGrid::designWidth);
+    const auto height = (float) (valid ? artHeight : DrellowUI::PanelGrid::designHeight);
     return { (int) (width / height * (float) defaultHeight), defaultHeight };
 }

@@ -168,10 +168,10 @@ int main (int argc, char** argv)
         processorInUse = processor.get();
 
         // A host makes the plug-in well before the user opens its editor; meanwhile the panel's
-        // bitmaps are decoded on the preloader's thread. Its decoding time is reported apart.
+        // art is prepared on the preloader's thread. Its time is reported apart.
         const auto preloadStart = juce::Time::getMillisecondCounterHiRes();
         (void) DrellowUI::PanelArtPreloader::take ("Background_png");
-        std::printf ("bitmap preloading (worker thread, once per process): %.1f ms\n",
+        std::printf ("panel art preloading (worker thread, once per process): %.1f ms\n",
                      juce::Time::getMillisecondCounterHiRes() - preloadStart);
 
         benchmark::Initialize (&argc, argv);
