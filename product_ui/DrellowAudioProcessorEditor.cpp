@@ -2,6 +2,7 @@
 
 #include "PanelColours.h"
 #include "PanelArtCache.h"
+#include "PanelArtPreloader.h"
 
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
@@ -10,10 +11,17 @@ namespace
 {
     constexpr float presetBarOpacity = 0.8f;
     constexpr int defaultHeight = 400;
+
+    // Before the base builds its first control: the preloader may still be making the fonts.
+    DrellowAudioProcessor& withArtPrepared (DrellowAudioProcessor& owner)
+    {
+        DrellowUI::PanelArtPreloader::waitUntilDone();
+        return owner;
+    }
 }
 
 DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& owner)
-    : ZibAudioProcessorEditor (owner, this),
+    : ZibAudioProcessorEditor (withArtPrepared (owner), this),
       productProcessor (owner),
       panel (owner.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
       presetBar (owner.presets.get())

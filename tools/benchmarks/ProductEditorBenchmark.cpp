@@ -164,6 +164,10 @@ int main (int argc, char** argv)
     TestSupport::prepareVirtualDisplay();
     {
         juce::ScopedJuceInitialiser_GUI gui;
+
+        // As the VST3 wrapper marks it before it makes the plug-in (so the preloader also makes
+        // the fonts, as it does in a host).
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
         auto processor = std::make_unique<DrellowAudioProcessor>();
         processorInUse = processor.get();
 
@@ -171,7 +175,7 @@ int main (int argc, char** argv)
         // art is prepared on the preloader's thread. Its time is reported apart.
         const auto preloadStart = juce::Time::getMillisecondCounterHiRes();
         (void) DrellowUI::PanelArtPreloader::take ("Background_png");
-        std::printf ("panel art preloading (worker thread, once per process): %.1f ms\n",
+        std::printf ("panel art preparation (once per process, before the editors open): %.1f ms\n",
                      juce::Time::getMillisecondCounterHiRes() - preloadStart);
 
         benchmark::Initialize (&argc, argv);
