@@ -17,7 +17,10 @@ DrellowAudioProcessor::DrellowAudioProcessor()
     DrellowUI::PanelArtPreloader::start();
 }
 
-DrellowAudioProcessor::~DrellowAudioProcessor() = default;
+DrellowAudioProcessor::~DrellowAudioProcessor()
+{
+    DrellowUI::PanelArtPreloader::processorGone();
+}
 
 juce::AudioProcessorEditor* DrellowAudioProcessor::createEditor()
 {

@@ -2,6 +2,7 @@
 
 #include "PanelColours.h"
 #include "PanelArtCache.h"
+#include "PanelArtPreloader.h"
 
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
@@ -10,10 +11,17 @@ namespace
 {
     constexpr float presetBarOpacity = 0.8f;
     constexpr int defaultHeight = 400;
+
+    // Before the base builds its first control: the preloader may still be making the fonts.
+    DrellowAudioProcessor& withArtPrepared (DrellowAudioProcessor& owner)
+    {
+        DrellowUI::PanelArtPreloader::waitUntilDone();
+        return owner;
+    }
 }
 
 DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& owner)
-    : ZibAudioProcessorEditor (owner, this),
+    : ZibAudioProcessorEditor (withArtPrepared (owner), this),
       productProcessor (owner),
       panel (owner.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
       presetBar (owner.presets.get())
@@ -77,9 +85,14 @@ void DrellowAudioProcessorEditor::resized()
 std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()
 {
     const auto art = DrellowUI::PanelArtCache::image ("Background_png");
+    return defaultSizeFor (art.getWidth(), art.getHeight());
+}
+
+std::pair<int, int> DrellowAudioProcessorEditor::defaultSizeFor (int artWidth, int artHeight)
+{
     // Without the art, the design grid has the same proportions.
-    const bool valid = art.isValid() && art.getWidth() > 0 && art.getHeight() > 0;
-    const auto width = (float) (valid ? art.getWidth() : DrellowUI::PanelGrid::designWidth);
-    const auto height = (float) (valid ? art.getHeight() : DrellowUI::PanelGrid::designHeight);
+    const bool valid = artWidth > 0 && artHeight > 0;
+    const auto width = (float) (valid ? artWidth : DrellowUI::PanelGrid::designWidth);
+    const auto height = (float) (valid ? artHeight : DrellowUI::PanelGrid::designHeight);
     return { (int) (width / height * (float) defaultHeight), defaultHeight };
 }

@@ -25,6 +25,9 @@ public:
     // 400 high, as wide as the background art's proportions give (983 x 400).
     std::pair<int, int> getDefaultSize() override;
 
+    // The default size for background art of this size (invalid art: the design grid's proportions).
+    static std::pair<int, int> defaultSizeFor (int artWidth, int artHeight);
+
     // Spread is a stereo control: usable only with a two-channel main output.
     static bool isSpreadUsable (const juce::AudioProcessor::BusesLayout& layout);
 

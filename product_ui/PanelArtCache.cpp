@@ -53,6 +53,36 @@ std::unique_ptr<juce::Drawable> drawable (const char* resourceName)
     return ArtSource::embedded().drawable (resourceName);
 }
 
+namespace
+{
+    // As juce::Image::rescaled, but into a cleared image: the framework leaves an image without
+    // alpha uncleared, and the partly covered edge pixels would blend with whatever memory held.
+    juce::Image rescaled (const juce::Image& source, int width, int height)
+    {
+        juce::Image result (source.getPixelData()->createType()->create (source.getFormat(), width, height, true));
+        juce::Graphics g (result);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (source, juce::AffineTransform::scale ((float) width / (float) source.getWidth(),
+                                                                      (float) height / (float) source.getHeight()), false);
+        return result;
+    }
+}
+
+juce::Image reduce (const juce::Image& source, int width, int height)
+{
+    auto result = source;
+    if (! result.isValid() || width <= 0 || height <= 0)
+        return result;
+
+    while (result.getWidth() / 2 >= width && result.getHeight() / 2 >= height)
+        result = rescaled (result, result.getWidth() / 2, result.getHeight() / 2);
+
+    if (result.getWidth() != width || result.getHeight() != height)
+        result = rescaled (result, width, height);
+
+    return result;
+}
+
 juce::Image reducedImage (const char* resourceName, int width, int height)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -69,15 +99,9 @@ juce::Image reducedImage (const char* resourceName, int width, int height)
         }
     }
 
-    auto result = image (resourceName);
-    if (! result.isValid() || width <= 0 || height <= 0)
-        return result;
-
-    while (result.getWidth() / 2 >= width && result.getHeight() / 2 >= height)
-        result = result.rescaled (result.getWidth() / 2, result.getHeight() / 2, juce::Graphics::highResamplingQuality);
-
-    if (result.getWidth() != width || result.getHeight() != height)
-        result = result.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    auto result = PanelArtPreloader::takeReduced (resourceName, width, height);
+    if (! result.isValid())
+        result = reduce (image (resourceName), width, height);
 
     if (kept.size() >= Cache::reducedKept)
         kept.erase (kept.begin());

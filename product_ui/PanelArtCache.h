@@ -8,7 +8,7 @@
 // Each piece is parsed or decoded once per process and kept until the framework shuts down:
 // later editors get copies of the parsed drawables (through the looks' ArtSource) and share the
 // decoded images, so opening the editor again parses nothing, and painting never parses.
-// Message thread only.
+// Message thread only, but for reduce().
 namespace DrellowUI::PanelArtCache
 {
     // The embedded bytes of a resource; nullptr and 0 when there is none of that name.
@@ -26,8 +26,12 @@ namespace DrellowUI::PanelArtCache
     // The decoded image; an invalid image when the resource is missing or does not decode.
     juce::Image image (const char* resourceName);
 
-    // The image reduced to this size (halved while that stays at least as large, then scaled the
-    // rest of the way). The last few sizes are kept, so reopening an editor reduces nothing.
+    // The image reduced to this size: halved while that stays at least as large, then scaled the
+    // rest of the way. Any thread.
+    juce::Image reduce (const juce::Image& source, int width, int height);
+
+    // The resource's image reduced as above (by the preloader when it made this size). The last
+    // few sizes are kept, so reopening an editor reduces nothing.
     juce::Image reducedImage (const char* resourceName, int width, int height);
 
     // The maker logo's animation frames, in frame order (invalid images for missing frames).

@@ -1,5 +1,7 @@
 #include "product_ui/ProductArt.h"
 
+#include "product_ui/PanelArtPreloader.h"
+
 #include <BinaryData.h>
 
 #include <map>
@@ -76,7 +78,18 @@ std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) c
     auto found = parsed.find (resourceName);
 
     if (found == parsed.end())
+    {
+        // The first request of a piece the preloader parsed gets the preloader's spare copy.
+        auto preloaded = PanelArtPreloader::takeDrawable (resourceName);
+
+        if (preloaded.kept != nullptr)
+        {
+            parsed.emplace (resourceName, std::move (preloaded.kept));
+            return std::move (preloaded.copy);
+        }
+
         found = parsed.emplace (resourceName, parse (find (resourceName))).first;
+    }
 
     return found->second != nullptr ? found->second->createCopy() : nullptr;
 }

@@ -20,9 +20,10 @@ struct EmbeddedResource
 // Where the panel's looks and widgets take their art from: the plug-in's embedded resources,
 // looked up by resource name ("Gain_BG_svg"), or any other finder (tests hand in their own).
 // Looks take their art when they are built; nothing here is touched while painting, except
-// that PNG bytes found here are decoded through juce::ImageCache at paint time. The embedded
-// source parses each SVG once per process and hands out copies (message thread only); other
-// sources parse on every request. The bytes a finder returns must outlive every look built
+// that PNG bytes found here are decoded through juce::ImageCache at paint time (the panel art
+// preloader keeps the embedded ones there). The embedded source parses each SVG once per
+// process, or takes it from the preloader that parsed it already, and hands out copies (message
+// thread only); other sources parse on every request. The bytes a finder returns must outlive every look built
 // from them.
 class ArtSource
 {

@@ -74,6 +74,9 @@ public:
     // The background's fitted placement in a panel of this size, for an image of this size.
     static juce::AffineTransform backgroundTransform (int panelWidth, int panelHeight, int imageWidth, int imageHeight);
 
+    // The size in screen pixels of the background drawn in a panel of this size at this pixel scale.
+    static juce::Point<int> backgroundPixelSize (int panelWidth, int panelHeight, int imageWidth, int imageHeight, float pixelScale);
+
     juce::OwnedArray<ZibAudio::ThreadSafeSlider>& sliders;
     juce::OwnedArray<ZibAudio::ThreadSafeButton>& toggles;
     juce::OwnedArray<juce::ComboBox>& lists;

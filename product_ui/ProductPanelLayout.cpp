@@ -18,6 +18,13 @@ juce::AffineTransform UI::backgroundTransform (int panelWidth, int panelHeight, 
                                                         ((float) panelHeight - (float) imageHeight * s) / 2.0f);
 }
 
+juce::Point<int> UI::backgroundPixelSize (int panelWidth, int panelHeight, int imageWidth, int imageHeight, float pixelScale)
+{
+    const auto fit = backgroundTransform (panelWidth, panelHeight, imageWidth, imageHeight);
+    return { juce::jmax (1, juce::roundToInt ((float) imageWidth * fit.mat00 * pixelScale)),
+             juce::jmax (1, juce::roundToInt ((float) imageHeight * fit.mat11 * pixelScale)) };
+}
+
 void UI::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (PanelColours::panelFill));
@@ -30,8 +37,9 @@ void UI::paint (juce::Graphics& g)
     // The art is far larger than the panel: it is reduced once per size and pixel scale, so a
     // repaint draws an image of about the screen's own size.
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int targetWidth = juce::jmax (1, juce::roundToInt ((float) background.getWidth() * fit.mat00 * pixelScale));
-    const int targetHeight = juce::jmax (1, juce::roundToInt ((float) background.getHeight() * fit.mat11 * pixelScale));
+    const auto target = backgroundPixelSize (getWidth(), getHeight(), background.getWidth(), background.getHeight(), pixelScale);
+    const int targetWidth = target.x;
+    const int targetHeight = target.y;
 
     if (targetWidth >= background.getWidth() || targetHeight >= background.getHeight())
     {

@@ -164,14 +164,18 @@ int main (int argc, char** argv)
     TestSupport::prepareVirtualDisplay();
     {
         juce::ScopedJuceInitialiser_GUI gui;
+
+        // As the VST3 wrapper marks it before it makes the plug-in (so the preloader also makes
+        // the fonts, as it does in a host).
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
         auto processor = std::make_unique<DrellowAudioProcessor>();
         processorInUse = processor.get();
 
         // A host makes the plug-in well before the user opens its editor; meanwhile the panel's
-        // bitmaps are decoded on the preloader's thread. Its decoding time is reported apart.
+        // art is prepared on the preloader's thread. Its time is reported apart.
         const auto preloadStart = juce::Time::getMillisecondCounterHiRes();
         (void) DrellowUI::PanelArtPreloader::take ("Background_png");
-        std::printf ("bitmap preloading (worker thread, once per process): %.1f ms\n",
+        std::printf ("panel art preparation (once per process, before the editors open): %.1f ms\n",
                      juce::Time::getMillisecondCounterHiRes() - preloadStart);
 
         benchmark::Initialize (&argc, argv);
