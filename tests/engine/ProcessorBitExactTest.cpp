@@ -75,6 +75,10 @@ TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
         auto host = TestPlayHead::playingAt (120.0, true);
         processor.setPlayHead (&host);
         processor.prepareToPlay (48000.0, 256);
+        // The lanes are handed over to the capture only while a display is attached.
+        juce::Component display;
+        display.setSize (524, 303);
+        processor.oscilloscopeProcessor.channelInfo.attachDisplay (display);
 
         if (heavy != 0)
         {
@@ -116,6 +120,7 @@ TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
                 peaks.mix (value.load());
         }
         inputCopies = inputCopies * 1099511628211ull + processor.inputCopies.hash;
+        processor.oscilloscopeProcessor.channelInfo.detachDisplay();
         processor.setPlayHead (nullptr);
     }
 
