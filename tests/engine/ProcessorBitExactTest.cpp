@@ -3,6 +3,7 @@
 // blocks shorter than, equal to and longer than the prepared size. The patch's own arithmetic is
 // locked by the patch's hash; this one catches a change in the conversions and copies around it.
 #include "ProcessorFixtures.h"
+#include "editor/TemporaryHome.h"
 #include "engine/RandomRamp.h"
 
 #include <gtest/gtest.h>
@@ -38,28 +39,10 @@ namespace
         Fnv inputCopies;
     };
 
+    // The processor's preset component writes under ~/.config: keep it in a folder of its own.
     class ProcessorBitExact : public ::testing::Test
     {
-    protected:
-        // The processor's preset component writes under ~/.config: keep it in a folder of its own.
-        void SetUp() override
-        {
-            if (const char* current = std::getenv ("HOME"))
-                previousHome = current;
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("drellow-engine-home", {}, false);
-            ASSERT_TRUE (home.createDirectory().wasOk());
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        }
-
-        void TearDown() override
-        {
-            if (previousHome.isNotEmpty())
-                ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-            home.deleteRecursively();
-        }
-
-        juce::File home;
-        juce::String previousHome;
+        TemporaryHome home;
     };
 }
 

@@ -1,19 +1,10 @@
 // The panel art preloader: what it prepares on its worker is what the message thread would have
 // made itself, and it covers the art the first editor needs.
-#include "product_ui/AgeKnobLAF.h"
-#include "product_ui/BrightnessKnobLAF.h"
+#include "ArtTheLooksAskFor.h"
 #include "product_ui/DrellowAudioProcessorEditor.h"
-#include "product_ui/FeedbackKnobLAF.h"
-#include "product_ui/GainKnobLAF.h"
-#include "product_ui/MixSliderLook.h"
 #include "product_ui/PanelArtCache.h"
 #include "product_ui/PanelArtPreloader.h"
 #include "product_ui/ProductPanel.h"
-#include "product_ui/SpreadKnobLAF.h"
-#include "product_ui/SwitchLooks.h"
-#include "product_ui/TapeDeckElement.h"
-#include "product_ui/TapeSpeedLightWay.h"
-#include "product_ui/TapeSpeedSelector.h"
 
 #include <BinaryData.h>
 
@@ -55,31 +46,7 @@ TEST (PanelArtPreloader, ParsesEverySvgThePanelAsksFor)
     std::set<std::string> asked { "Freeze_Line_On_Normal_svg", "Freeze_Line_Off_Click_svg", "Note_Line_Hover_svg",
                                   "Drellow_Normal_svg", "Drellow_Click_svg", "Number_Frame_Off_Normal_svg",
                                   "Number_Frame_MS_On_Click_svg" };
-    const DrellowUI::ArtSource recording ([&asked] (const char* name)
-    {
-        asked.insert (name);
-        return DrellowUI::ArtSource::embedded().find (name);
-    });
-
-    juce::ComboBox list;
-    list.addItem ("Slow", 1);
-    juce::ToggleButton reverse;
-
-    for (auto side : { DrellowUI::TapeDeckElement::left, DrellowUI::TapeDeckElement::right })
-    {
-        DrellowUI::TapeDeckElement deck (side, recording);
-        DrellowUI::TapeSpeedSelector selector (side, list, recording);
-        DrellowUI::GainKnobLAF gain (side, recording);
-    }
-    DrellowUI::TapeSpeedLightWay strip (list, reverse, recording);
-    DrellowUI::AgeKnobLAF age (recording);
-    DrellowUI::BrightnessKnobLAF shine (recording);
-    DrellowUI::FeedbackKnobLAF feedback (recording);
-    DrellowUI::SpreadKnobLAF spread (recording);
-    auto mix = DrellowUI::makeMixSliderLook (recording);
-    for (auto look : { DrellowUI::SwitchLook::tape1Power, DrellowUI::SwitchLook::tape2Power, DrellowUI::SwitchLook::freeze,
-                       DrellowUI::SwitchLook::timeMode, DrellowUI::SwitchLook::tape1Reverse, DrellowUI::SwitchLook::tape2Reverse })
-        auto switchLook = DrellowUI::makeSwitchLook (look, recording);
+    ArtRequests::recordArtTheLooksAskFor (asked);
 
     const auto preparsed = DrellowUI::PanelArtPreloader::drawableNames();
     int svgs = 0;
