@@ -137,6 +137,22 @@ void GenWrapper::recreateDspState (double sampleRate, int blockSize)
     reinitPending.exchange (false);
 }
 
+namespace
+{
+    // The C library hands out blocks of many megabytes as fresh zero pages of their own, but when
+    // such a block of at most 32 MiB is freed it raises the size from which it does so; the next
+    // instance's tape (32,000,000 bytes) then comes from reused heap memory, which has to be zeroed
+    // page by page: hundreds of milliseconds and 32 MB resident per instance in a host that has
+    // closed instances before. Blocks of more than 32 MiB always get fresh pages and raise nothing,
+    // so a large buffer's storage is rounded up past that size. The extra pages are never touched.
+    size_t storageBytesFor (size_t bytes) noexcept
+    {
+        constexpr size_t largeBuffer = (size_t) 8 << 20;
+        constexpr size_t beyondReuse = ((size_t) 32 << 20) + 4096;
+        return bytes >= largeBuffer ? juce::jmax (bytes, beyondReuse) : bytes;
+    }
+}
+
 void GenWrapper::rebuildDataBuffers()
 {
     juce::OwnedArray<juce::MemoryBlock> previous;
@@ -154,7 +170,7 @@ void GenWrapper::rebuildDataBuffers()
         }
         else
         {
-            block = new juce::MemoryBlock ((size_t) juce::jmax (0, bufferParamLengths[i]) * 16, true);
+            block = new juce::MemoryBlock (storageBytesFor ((size_t) juce::jmax (0, bufferParamLengths[i]) * 16), true);
         }
         dataBuffers.add (block);
         if (auto* state = getDspState())

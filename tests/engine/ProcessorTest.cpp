@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <vector>
+
 using Set = juce::AudioChannelSet;
 
 TEST (Processor, BusesAndLayoutRule)
@@ -188,4 +193,35 @@ TEST (Processor, CaptureLanesHoldTheTapeOutputs)
     processSilence (unprepared, 2, 256); // before any preparation nothing is captured
     EXPECT_FALSE (unprepared.oscilloscopeProcessor.captureArmed);
     EXPECT_EQ (unprepared.oscilloscopeProcessor.captureChannels.size(), 0);
+}
+
+// A new instance's 32 MB tape takes no memory until the loop is played over it, also in a host
+// that has closed instances before: its storage is never zeroed page by page.
+TEST (Processor, ANewInstancesTapeHoldsNoMemoryAfterOthersWereClosed)
+{
+    const auto pageSize = (size_t) sysconf (_SC_PAGESIZE);
+
+    for (int round = 0; round < 4; ++round)
+    {
+        RecordingProcessor processor;
+        processor.prepareToPlay (48000, 512);
+        processor.prepareToPlay (48000, 512);
+
+        const juce::MemoryBlock* tape = nullptr;
+        for (auto* block : processor.genWrapper->dataBuffers)
+            if (tape == nullptr || block->getSize() > tape->getSize())
+                tape = block;
+        ASSERT_NE (tape, nullptr);
+        ASSERT_GE (tape->getSize(), (size_t) 32000000);
+
+        const auto start = ((uintptr_t) tape->getData() + pageSize - 1) / pageSize * pageSize;
+        const auto pages = (size_t) 32000000 / pageSize - 1;
+        std::vector<unsigned char> resident (pages);
+        ASSERT_EQ (mincore (reinterpret_cast<void*> (start), pages * pageSize, resident.data()), 0);
+
+        size_t residentPages = 0;
+        for (auto r : resident)
+            residentPages += (r & 1u);
+        EXPECT_LT (residentPages * pageSize, (size_t) 1 << 20) << "round " << round;
+    }
 }
