@@ -317,12 +317,3 @@ namespace
 BENCHMARK (BM_BlockTimes)->Apply (processorArguments)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_BlockTimesOfThePatch)->Apply (blockArguments)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_BlockTimesOfFixedWork)->Apply (blockArguments)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

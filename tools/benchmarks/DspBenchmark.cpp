@@ -138,12 +138,3 @@ BENCHMARK (BM_Perform)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProcessBlock)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ConstructAndPrepare)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (BM_ConstructOnly)->Unit (benchmark::kMillisecond)->Iterations (10);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -205,12 +205,3 @@ BENCHMARK (BM_SyncFileWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SyncFileRead)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FilterFileWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FilterFileRead)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

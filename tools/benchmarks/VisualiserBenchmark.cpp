@@ -252,12 +252,3 @@ BENCHMARK (BM_DisplayRefresh)->Arg (1)->Arg (2)->ArgName ("scale")->Unit (benchm
 BENCHMARK (BM_CapturePush512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProductBlock512)->Arg (-1)->Arg (0)->Arg (1)->ArgName ("display")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CreateAndPrepareTwice)->Unit (benchmark::kMillisecond)->Iterations (8);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
