@@ -22,15 +22,6 @@ namespace
         }
     };
 
-    FilterEntry entry (const juce::String& id, bool shown, bool read, bool dismissed)
-    {
-        FilterEntry e;
-        e.id = id;
-        e.shown = shown;
-        e.read = read;
-        e.dismissed = dismissed;
-        return e;
-    }
 }
 
 TEST (LocalFilter, GetAddsAMissingEntryOnceAndUpdateWritesFlagsTellingOnlyWhenAsked)
@@ -51,21 +42,21 @@ TEST (LocalFilter, GetAddsAMissingEntryOnceAndUpdateWritesFlagsTellingOnlyWhenAs
     EXPECT_EQ (recorder.calls, 1);
     EXPECT_EQ (filter.load().size(), 1);
 
-    filter.update (entry ("a", true, false, false), false);
+    filter.update (filterEntry ("a", true, false, false), false);
     EXPECT_EQ (recorder.calls, 0 + 1);
     EXPECT_TRUE (filter.find (notification ("a")).shown);
 
-    filter.update (entry ("a", true, true, false), true);
+    filter.update (filterEntry ("a", true, true, false), true);
     EXPECT_EQ (recorder.calls, 2);
 
-    filter.update (entry ("b", false, false, true), false); // not there yet: added, and told
+    filter.update (filterEntry ("b", false, false, true), false); // not there yet: added, and told
     EXPECT_EQ (recorder.calls, 3);
     EXPECT_TRUE (filter.find (notification ("b")).dismissed);
 
     // Two entries with one id: the first one counts.
-    filter.save ({ entry ("c", false, true, false), entry ("c", false, false, false) });
+    filter.save ({ filterEntry ("c", false, true, false), filterEntry ("c", false, false, false) });
     EXPECT_TRUE (filter.get (notification ("c")).read);
-    filter.update (entry ("c", true, true, true), false);
+    filter.update (filterEntry ("c", true, true, true), false);
     const auto entries = filter.load();
     ASSERT_EQ (entries.size(), 2);
     EXPECT_TRUE (entries[0].dismissed);

@@ -101,7 +101,7 @@ TEST (NotificationBubble, CountsUnreadNotificationsAndRepaintsWhenTheCountChange
     folder.cache ({ makeNotification (sampleSpec (1)), makeNotification (sampleSpec (2)),
                     makeNotification (sampleSpec (3)) });
     // n1 announced and read, n2 announced only, n3 announced, read and not counted.
-    folder.flags ({ flag ("n1", true, true, false), flag ("n2", true, false, false), flag ("n3", false, true, false) });
+    folder.flags ({ filterEntry ("n1", true, true, false), filterEntry ("n2", true, false, false), filterEntry ("n3", false, true, false) });
     NotificationManager manager (folder.config);
     NotificationBubble bubble (manager);
     bubble.setSize (48, 40);

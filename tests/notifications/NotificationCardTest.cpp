@@ -16,14 +16,6 @@ using TestSupport::rightButton;
 
 namespace
 {
-    void expectRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
-    {
-        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance);
-        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
-    }
-
     // A PNG header (signature and IHDR) claiming the given size, with nothing after it.
     juce::String pngHeaderBase64 (juce::uint32 width, juce::uint32 height)
     {

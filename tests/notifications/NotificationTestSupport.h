@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notifications/LocalFilter.h"
 #include "notifications/NotificationsConfig.h"
 #include "notifications/Notification.h"
 
@@ -22,6 +23,17 @@ namespace NotificationTest
         config.folder = folder;
         config.baseUrl = juce::URL (baseUrl);
         return config;
+    }
+
+    // One line of the flags file.
+    inline FilterEntry filterEntry (const juce::String& id, bool shown, bool read, bool dismissed)
+    {
+        FilterEntry e;
+        e.id = id;
+        e.shown = shown;
+        e.read = read;
+        e.dismissed = dismissed;
+        return e;
     }
 
     // A notification object with an id and a title (and the other keys, fixed).

@@ -5,12 +5,15 @@
 #include "editor/TemporaryHome.h"
 #include "engine/DrellowAudioProcessor.h"
 #include "LocalHttpServer.h"
+#include "NotificationTestSupport.h"
 #include "notifications/BlockFile.h"
 #include "notifications/LinkOpener.h"
 #include "notifications/NotificationManager.h"
 #include "widgets/PluginLogo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -110,15 +113,17 @@ namespace ViewsTest
         ClientConfig config;
     };
 
-    inline FilterEntry flag (const juce::String& id, bool shown, bool read, bool dismissed)
+    using NotificationTest::filterEntry;
+
+    // A rectangle within a hundredth of a pixel (or the given tolerance) of the expected one.
+    inline void expectRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
     {
-        FilterEntry e;
-        e.id = id;
-        e.shown = shown;
-        e.read = read;
-        e.dismissed = dismissed;
-        return e;
+        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance);
+        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
+        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
+        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
     }
+
 
     // Records the links a card would open, instead of opening them.
     struct LinkRecorder

@@ -9,14 +9,6 @@ using namespace ViewsTest;
 
 namespace
 {
-    void expectRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
-    {
-        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance);
-        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
-    }
-
     struct PanelFixture
     {
         explicit PanelFixture (int notifications, bool withPictures = true)
