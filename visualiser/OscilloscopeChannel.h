@@ -21,7 +21,8 @@ namespace ZibAudio::Oscilloscope
     // What the capture keeps for one ring-buffer index besides the samples: the part of the host
     // position of the sample's block that the renderer reads (tempo, time signature, playing and
     // recording), and whether the sample starts a triggered sweep. Sixteen bytes, so that a
-    // ring of two seconds costs 2 MB rather than a full position record per sample.
+    // ring of two seconds costs 2 MB rather than a full position record per sample. The capture
+    // writes a slot only where a run of samples with one position starts (see ChannelInfo).
     struct PositionSlot
     {
         // Keeps what the renderer needs of a block's position (an empty one when there is none).

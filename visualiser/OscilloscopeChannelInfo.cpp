@@ -3,6 +3,7 @@
 #include "OscilloscopeDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ZibAudio::Oscilloscope
 {
@@ -64,7 +65,8 @@ namespace ZibAudio::Oscilloscope
 
     void ChannelInfo::updateCapturing() noexcept
     {
-        capturing.store (display != nullptr && displayWidth > 0 && fifo != nullptr && slots.size() >= fifo->getTotalSize());
+        capturing.store (display != nullptr && displayWidth > 0 && fifo != nullptr && slots.size() >= fifo->getTotalSize()
+                         && runStarts.size() >= fifo->getTotalSize());
     }
 
     void ChannelInfo::sizeStorage (int capacity)
@@ -72,6 +74,7 @@ namespace ZibAudio::Oscilloscope
         if (capacity == 0)
         {
             slots.clear();
+            runStarts.clear();
 
             for (auto* lane : lanes)
                 lane->samples.clear();
@@ -80,6 +83,7 @@ namespace ZibAudio::Oscilloscope
         }
 
         slots.resize (capacity);
+        runStarts.resize (capacity);
 
         for (auto* lane : lanes)
             lane->samples.resize (capacity);
@@ -89,6 +93,9 @@ namespace ZibAudio::Oscilloscope
     {
         for (auto& slot : slots)
             slot = PositionSlot();
+
+        std::fill (runStarts.begin(), runStarts.end(), (juce::uint8) 0);
+        readRunSlot = PositionSlot();
 
         for (auto* lane : lanes)
             juce::FloatVectorOperations::clear (lane->samples.getRawDataPointer(), lane->samples.size());
@@ -142,7 +149,7 @@ namespace ZibAudio::Oscilloscope
 
         const int capacity = fifo->getTotalSize();
 
-        if (slots.size() < capacity)
+        if (slots.size() < capacity || runStarts.size() < capacity)
             return;
 
         // Only the free space is used; the rest of the block is dropped.
@@ -174,22 +181,89 @@ namespace ZibAudio::Oscilloscope
                     juce::FloatVectorOperations::copy (destination + start2, source + size1, size2);
             }
 
-            // Every sample of the block carries the block's position; the marker, when one is
-            // pending, goes on the sample it names.
-            PositionSlot blockSlot;
-            blockSlot.setPosition (blockPosition);
-
-            auto* slotData = slots.getRawDataPointer();
-            std::fill (slotData + start1, slotData + start1 + size1, blockSlot);
-            std::fill (slotData + start2, slotData + start2 + size2, blockSlot);
-
-            if (syncIndex >= 0 && syncIndex < total)
-                slotData[syncIndex < size1 ? start1 + syncIndex : start2 + (syncIndex - size1)].syncMarker = true;
-
+            storeRun (blockPosition, start1, size1, start2, size2, syncIndex);
             fifo->finishedWrite (total);
         }
 
         pushed.store (true);
+    }
+
+    void ChannelInfo::storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,
+                                int start1, int size1, int start2, int size2, int syncIndex) noexcept
+    {
+        // Every sample of the block carries the block's position: one run from start1 on (it
+        // goes on across the ring's end). The marker, when one is pending, goes on the sample it
+        // names, which then starts a run of its own with the same position.
+        PositionSlot blockSlot;
+        blockSlot.setPosition (blockPosition);
+
+        auto* marks = runStarts.getRawDataPointer();
+        std::memset (marks + start1, 0, (size_t) size1);
+        std::memset (marks + start2, 0, (size_t) size2);
+
+        marks[start1] = 1;
+        slots.getReference (start1) = blockSlot;
+
+        if (syncIndex >= 0 && syncIndex < size1 + size2)
+        {
+            const int marked = syncIndex < size1 ? start1 + syncIndex : start2 + (syncIndex - size1);
+            marks[marked] = 1;
+            blockSlot.syncMarker = true;
+            slots.getReference (marked) = blockSlot;
+        }
+    }
+
+    PositionSlot ChannelInfo::storedSlot (int ringIndex) const noexcept
+    {
+        const int capacity = runStarts.size();
+
+        if (ringIndex < 0 || ringIndex >= capacity || slots.size() < capacity)
+            return {};
+
+        // Back to where the sample's run starts; the marker belongs to that first sample only.
+        for (int back = 0, i = ringIndex; back < capacity; ++back, i = (i == 0 ? capacity : i) - 1)
+        {
+            if (runStarts.getUnchecked (i) != 0)
+            {
+                auto slot = slots.getUnchecked (i);
+                slot.syncMarker = slot.syncMarker && i == ringIndex;
+                return slot;
+            }
+        }
+
+        return {};
+    }
+
+    void ChannelInfo::finishReading (int count) noexcept
+    {
+        if (fifo == nullptr || count <= 0)
+            return;
+
+        ReadRegions r;
+        fifo->prepareToRead (count, r.start1, r.size1, r.start2, r.size2);
+
+        // The last run that starts among the samples given up goes on into the next ones.
+        if (runStarts.size() >= fifo->getTotalSize() && slots.size() >= fifo->getTotalSize())
+        {
+            auto lastRunStart = [this] (int start, int size)
+            {
+                for (int k = size; --k >= 0;)
+                    if (runStarts.getUnchecked (start + k) != 0)
+                        return start + k;
+                return -1;
+            };
+
+            int last = lastRunStart (r.start2, r.size2);
+            if (last < 0)
+                last = lastRunStart (r.start1, r.size1);
+            if (last >= 0)
+            {
+                readRunSlot = slots.getUnchecked (last);
+                readRunSlot.syncMarker = false;
+            }
+        }
+
+        fifo->finishedRead (r.size1 + r.size2);
     }
 
     //==============================================================================

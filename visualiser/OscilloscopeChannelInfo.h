@@ -17,6 +17,13 @@ namespace ZibAudio::Oscilloscope
     // filled on the audio thread by pushSamples and read on the message thread by the renderer,
     // and the render image drawn from them while a display is attached.
     //
+    // All samples of a block share one position, so a push writes the slot only where its run of
+    // samples starts (and where the sync marker falls, which starts a run of its own), marking
+    // that index in runStarts; the slots between two run starts are not written. The renderer
+    // reads the samples in ring order and carries the slot of the run it is in (readRunSlot), so
+    // storedSlot (i) is what a slot written for every index would hold. A block of 512 thus
+    // writes 512 bytes of marks and one slot, not 8 KB of slots.
+    //
     // layoutLock keeps the render step and everything that resizes or replaces the FIFO, the
     // slots or the lanes (preparing, layout changes, attach, detach, resizes) apart, so that a
     // host re-preparing from its own thread never pulls the ring from under the renderer.
@@ -80,6 +87,15 @@ namespace ZibAudio::Oscilloscope
         // of the regions into g. n may exceed the regions (missing samples draw as reset values).
         void renderBlock (int n, const ReadRegions& regions, juce::Rectangle<int> area, juce::Graphics& g);
 
+        // The slot stored for ring index i: the position of the block the sample came from, and
+        // the marker when the sample carries it. Empty for an index nothing was stored at since
+        // the buffers were made. Message thread (it reads the ring without the sample lock).
+        PositionSlot storedSlot (int ringIndex) const noexcept;
+
+        // Message thread: gives up the next count ready samples, read or skipped, keeping the
+        // slot of the run the read index is then in.
+        void finishReading (int count) noexcept;
+
         // The render area of the attached display (its local bounds for a plain component).
         juce::Rectangle<int> getRenderArea() const;
 
@@ -120,6 +136,8 @@ namespace ZibAudio::Oscilloscope
         int pixelScale = 1;
         std::atomic<int> mode { 0 };
         juce::Array<PositionSlot> slots;
+        juce::Array<juce::uint8> runStarts;  // 1 where a run starts: its slot is written there
+        PositionSlot readRunSlot;            // the slot of the run the read index is in
         juce::OwnedArray<Channel> lanes;
         juce::Array<Channel*> channels;     // the lanes in lane order, for the panel
         int rows = 0, columns = 0, numLanes = 0;
@@ -134,6 +152,8 @@ namespace ZibAudio::Oscilloscope
         std::atomic<bool> capturing { false };
         float getBeatsPerSweep() const noexcept;
         void sizeStorage (int capacity);
+        void storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,
+                       int start1, int size1, int start2, int size2, int syncIndex) noexcept;
         void clearBuffers();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelInfo)

@@ -11,14 +11,18 @@ namespace ZibAudio::Oscilloscope
     {
         // The last sync marker among regions of the ring: its region (1 or 2) and its index in
         // that region, or region 0 when there is none. Region 2 holds the newer samples.
-        std::pair<int, int> findLastMarker (const juce::Array<PositionSlot>& slots, const ReadRegions& r) noexcept
+        // Only the first sample of a run can carry one.
+        std::pair<int, int> findLastMarker (const juce::Array<PositionSlot>& slots, const juce::Array<juce::uint8>& runStarts,
+                                            const ReadRegions& r) noexcept
         {
+            auto marked = [&] (int index) { return runStarts.getUnchecked (index) != 0 && slots.getReference (index).syncMarker; };
+
             for (int k = r.size2; --k >= 0;)
-                if (slots.getReference (r.start2 + k).syncMarker)
+                if (marked (r.start2 + k))
                     return { 2, k };
 
             for (int k = r.size1; --k >= 0;)
-                if (slots.getReference (r.start1 + k).syncMarker)
+                if (marked (r.start1 + k))
                     return { 1, k };
 
             return { 0, 0 };
@@ -67,14 +71,14 @@ namespace ZibAudio::Oscilloscope
             const int skip = juce::jmin (ready, ready - n);
 
             if (skip > 0)
-                fifo->finishedRead (skip);
+                finishReading (skip);
 
             ready = fifo->getNumReady();
         }
 
         const int count = juce::jmin (ready, n);
 
-        if (! image.isValid() || slots.size() < capacity)
+        if (! image.isValid() || slots.size() < capacity || runStarts.size() < capacity)
         {
             displayPhase = 1.0f - phase;
             return;
@@ -86,8 +90,13 @@ namespace ZibAudio::Oscilloscope
         fifo->prepareToRead (count, regions.start1, regions.size1, regions.start2, regions.size2);
         const int consumed = regions.size1 + regions.size2;
 
-        if (count > 0 && slots.getReference (regions.start1).hasPosition())
-            position = slots.getReference (regions.start1).getPosition();
+        if (count > 0)
+        {
+            const auto& first = runStarts.getUnchecked (regions.start1) != 0 ? slots.getReference (regions.start1) : readRunSlot;
+
+            if (first.hasPosition())
+                position = first.getPosition();
+        }
 
         if (position.hasValue())
         {
@@ -132,7 +141,7 @@ namespace ZibAudio::Oscilloscope
 
         if (mode.load() == 1)
         {
-            const auto [region, k] = findLastMarker (slots, regions);
+            const auto [region, k] = findLastMarker (slots, runStarts, regions);
 
             if (region != 0)
             {
@@ -158,7 +167,7 @@ namespace ZibAudio::Oscilloscope
         }
 
         renderBlock (blockLength, regions, area, g);
-        fifo->finishedRead (consumed);
+        finishReading (consumed);
         displayPhase = 1.0f - phase;
     }
 

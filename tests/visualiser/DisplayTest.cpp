@@ -188,7 +188,7 @@ TEST_F (DisplayTest, ASyncMarkerRestartsATriggeredSweep)
     info().pendingSyncIndex = 100;
     pushSilence (512, &playHead);  // marker on ring index 4196
 
-    info().fifo->finishedRead (4000);
+    info().finishReading (4000);
     info().phase = 0.5f;
     info().pushed = false;
     step (10.0);  // 480 samples from 4000: the marker is the 196th
@@ -227,6 +227,7 @@ TEST_F (DisplayTest, AfterDestructionPushesStoreNothing)
     EXPECT_EQ (info().displayWidth, 0);
     EXPECT_FALSE (info().image.isValid());
     EXPECT_EQ (info().slots.size(), 0);  // the ring's memory goes with the display
+    EXPECT_EQ (info().runStarts.size(), 0);
 
     info().pushed = false;
     pushSilence (512);

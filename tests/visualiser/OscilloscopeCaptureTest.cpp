@@ -82,6 +82,7 @@ TEST_F (CaptureTest, CapacityIsThePowerOfTwoHoldingTwoSeconds)
 
         EXPECT_EQ (info().getCapacity(), c.capacity);
         EXPECT_EQ (info().slots.size(), c.capacity);
+        EXPECT_EQ (info().runStarts.size(), c.capacity);
         for (auto* lane : info().lanes)
             EXPECT_EQ (lane->samples.size(), c.capacity);
     }
@@ -154,7 +155,7 @@ TEST_F (CaptureTest, BlockAcrossTheRingEndIsStoredInTwoRegions)
     for (int j = 0; j < 50; ++j)
     {
         const int index = j < 10 ? capacity - 10 + j : j - 10;
-        const auto& slot = info().slots.getReference (index);
+        const auto slot = info().storedSlot (index);
         ASSERT_TRUE (slot.hasPosition()) << index;
         EXPECT_EQ (*slot.getPosition()->getBpm(), 97.0);
         EXPECT_EQ (slot.syncMarker, j == 15) << j;
@@ -175,8 +176,8 @@ TEST (OscilloscopeCapture, OnlyTheFirstStoredSampleEverCarriesTheSyncMarker)
 
     for (int i = 0; i < 64; ++i)
     {
-        EXPECT_EQ (capture.channelInfo.slots[i].syncMarker, i == 0) << i;
-        EXPECT_FALSE (capture.channelInfo.slots[i].hasPosition());
+        EXPECT_EQ (capture.channelInfo.storedSlot (i).syncMarker, i == 0) << i;
+        EXPECT_FALSE (capture.channelInfo.storedSlot (i).hasPosition());
     }
 }
 
@@ -295,6 +296,10 @@ TEST_F (CaptureTest, PrepareBuffersEmptiesTheRing)
         ASSERT_FALSE (slot.hasPosition());
         ASSERT_FALSE (slot.syncMarker);
     }
+    for (auto start : info().runStarts)
+        ASSERT_EQ (start, 0);
+    EXPECT_FALSE (info().readRunSlot.hasPosition());
+    EXPECT_FALSE (info().storedSlot (0).hasPosition());
     EXPECT_EQ (laneSample (0, 10), 0.0f);
 }
 

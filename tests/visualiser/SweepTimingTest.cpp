@@ -168,3 +168,35 @@ TEST_F (SweepTiming, ATempoThatIsNotAPositiveNumberKeepsTheLastGoodOne)
         EXPECT_LT (info().phase, 1.0f);
     }
 }
+
+TEST_F (SweepTiming, AStepThatStartsInsideABlockTakesThatBlocksTempo)
+{
+    TempoPlayHead fast, slow;
+    slow.bpm = 60.0;
+    const float perSampleAt120 = 2.0f / 48000.0f, perSampleAt60 = 1.0f / 48000.0f;
+
+    // Blocks of 512 + 488 at 120 bpm, then 512, 512, 512, 464 at 60 bpm.
+    pushSilence (1000, &fast);
+    pushSilence (2000, &slow);
+    step (0.0);
+
+    // Each step reads 480 samples; the read index lands at 480, 960, 1440 and 1920, each time
+    // inside a block whose first sample an earlier step read.
+    const float expected[] = { perSampleAt120, perSampleAt120, perSampleAt120, perSampleAt60, perSampleAt60 };
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        info().beatsPerSample = 0.5f;
+        step (10.0);
+        EXPECT_FLOAT_EQ (info().beatsPerSample, expected[i]);
+    }
+
+    // A backlog skip lands inside a block too: its tempo is the one read, not the last read one.
+    info().prepareBuffers();
+    pushSilence (512, &slow);
+    pushSilence (70000, &fast);
+    info().beatsPerSample = 0.5f;
+    step (10.0);
+    EXPECT_EQ (info().fifo->getNumReady(), 0);
+    EXPECT_FLOAT_EQ (info().beatsPerSample, perSampleAt120);
+}

@@ -180,7 +180,7 @@ namespace
 
         auto bytesHeld = [] (const ZibAudio::Oscilloscope::ChannelInfo& info)
         {
-            double bytes = (double) info.slots.size() * sizeof (ZibAudio::Oscilloscope::PositionSlot);
+            double bytes = (double) info.slots.size() * sizeof (ZibAudio::Oscilloscope::PositionSlot) + (double) info.runStarts.size();
             for (auto* lane : info.lanes)
                 bytes += (double) lane->samples.size() * sizeof (float);
             return bytes / (1024.0 * 1024.0);
