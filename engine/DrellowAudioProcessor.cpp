@@ -86,24 +86,31 @@ void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buff
     // Without a display nothing is stored: the lanes are not even copied.
     const bool handOver = capture.captureChannels.size() == numCaptureLanes;
 
-    if (handOver && capture.channelInfo.isCapturing())
+    if (! handOver || ! capture.channelInfo.isCapturing())
     {
-        capture.captureArmed = true;
-        capture.captureNumChannels = numCaptureLanes;
-        capture.captureNumSamples = buffer.getNumSamples();
-    }
-
-    ZibAudioProcessor::processBlock (buffer, midi);
-
-    if (! capture.captureArmed)
-    {
+        ZibAudioProcessor::processBlock (buffer, midi);
         if (handOver)
             capture.channelInfo.skipBlock();
         return;
     }
 
-    auto* const* lanes = capture.captureBuffer.getArrayOfWritePointers();
-    capture.channelInfo.pushSamples (lanes, capture.captureNumChannels, capture.captureNumSamples, getPlayHead());
+    // The engine converts the captured outputs straight into the ring when the block fits
+    // there in one piece; otherwise into the hand-over buffer, which is then pushed.
+    ZibAudio::Oscilloscope::ChannelInfo::InPlaceBlock ring (capture.channelInfo, currentBlockLength);
+    capture.captureArmed = true;
+    capture.captureNumChannels = numCaptureLanes;
+    capture.captureNumSamples = currentBlockLength;
+    lanesWrittenInPlace = 0;
+
+    if (currentBlockLength <= genWrapper->maxBlockLength())
+        for (int output = 0; output < DspPatch::numOutputs; ++output)
+            if (const int lane = captureLaneForOutput (output); lane >= 0)
+                genWrapper->outputSinks[(size_t) output] = ring.laneDestination (lane);
+
+    ZibAudioProcessor::processBlock (buffer, midi);
+
+    genWrapper->outputSinks.fill (nullptr);
+    ring.finish (capture.captureBuffer.getArrayOfReadPointers(), capture.captureNumChannels, lanesWrittenInPlace, getPlayHead());
     capture.captureArmed = false;
 }
 
@@ -114,6 +121,13 @@ void DrellowAudioProcessor::handleExtraGenOutput (int outputIndex, juce::AudioBu
 
     if (lane < 0 || ! capture.captureArmed || lane >= capture.captureChannels.size())
         return;
+
+    // Delivered into the ring already.
+    if (block.getReadPointer (0) == genWrapper->outputSinks[(size_t) outputIndex] && block.getNumSamples() == currentBlockLength)
+    {
+        lanesWrittenInPlace |= 1u << lane;
+        return;
+    }
 
     if (currentBlockLength > 0)
         capture.captureBuffer.copyFrom (lane, 0, block, 0, 0, currentBlockLength);

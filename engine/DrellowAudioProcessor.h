@@ -26,6 +26,7 @@ public:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int currentBlockLength = 0;
+    juce::uint32 lanesWrittenInPlace = 0;  // capture lanes the engine wrote into the ring this block
 
 private:
     void processCapturedPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);

@@ -274,6 +274,8 @@ void GenWrapper::processBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
+    outputSinks.fill (nullptr);
+
     const int channels = juce::jmin (buffer.getNumChannels(), DspPatch::numInputs);
     for (int start = 0; start < total; start += limit)
     {
@@ -434,6 +436,16 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
             for (int i = 0; i < n; ++i)
                 if (output != nullptr && output[i] != 0.0 && sampleSpikeCallback)
                     sampleSpikeCallback (spikeIndex, i);
+        }
+        else if (float* sink = outputSinks[(size_t) o])
+        {
+            convert (output, sink);
+            outputValues[(size_t) o].store (n > 0 ? sink[0] : 0.0f);
+            if (outputCallbacks[(size_t) o] && ! suppressOutputCallbacks)
+            {
+                juce::AudioBuffer<float> delivered (&sink, 1, n);
+                outputCallbacks[(size_t) o] (o, delivered);
+            }
         }
         else
         {

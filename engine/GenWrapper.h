@@ -94,6 +94,12 @@ public:
     // Block processing
     std::array<std::atomic<float>, DspPatch::numOutputs> outputValues {};
     juce::AudioBuffer<float> outputBuffer { 1, 512 };
+
+    // Audio thread: where an output other than the two audio outputs is converted to in the next
+    // block instead of outputBuffer, or null. The output's callback then gets a buffer of the
+    // block's length on that memory. Used only for a block that is processed in one piece (no
+    // longer than maxBlockLength()): a longer one is delivered through outputBuffer.
+    std::array<float*, DspPatch::numOutputs> outputSinks {};
     int silentBlockCount = 0;
     int silentBlocksBeforeSleep = 5;
     std::atomic<bool> sleepWhenSilent { true };

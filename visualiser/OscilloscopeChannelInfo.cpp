@@ -188,6 +188,76 @@ namespace ZibAudio::Oscilloscope
         pushed.store (true);
     }
 
+    ChannelInfo::InPlaceBlock::InPlaceBlock (ChannelInfo& owner, int length) noexcept
+        : info (owner), sampleScope (owner.sampleLock), numSamples (length)
+    {
+        if (! sampleScope.isLocked() || numSamples <= 0 || ! info.isCapturing() || info.fifo == nullptr)
+            return;
+
+        const int capacity = info.fifo->getTotalSize();
+        if (info.slots.size() < capacity || info.runStarts.size() < capacity)
+            return;
+
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        info.fifo->prepareToWrite (numSamples, start1, size1, start2, size2);
+        if (size1 != numSamples)
+            return;
+
+        start = start1;
+        lanesToWrite = juce::jmin (info.numLanes, info.lanes.size());
+
+        // The lines are fetched while the block is computed, so that writing them costs little.
+        auto fetch = [] (const void* begin, size_t bytes)
+        {
+            for (size_t offset = 0; offset < bytes; offset += 64)
+                __builtin_prefetch (static_cast<const char*> (begin) + offset, 1, 3);
+        };
+
+        for (int i = 0; i < lanesToWrite; ++i)
+            fetch (laneDestination (i), sizeof (float) * (size_t) numSamples);
+
+        fetch (info.runStarts.getRawDataPointer() + start, (size_t) numSamples);
+        fetch (info.slots.getRawDataPointer() + start, sizeof (PositionSlot));
+    }
+
+    float* ChannelInfo::InPlaceBlock::laneDestination (int lane) const noexcept
+    {
+        if (start < 0 || lane < 0 || lane >= lanesToWrite)
+            return nullptr;
+
+        auto& storage = info.lanes.getUnchecked (lane)->samples;
+        return storage.size() >= info.fifo->getTotalSize() ? storage.getRawDataPointer() + start : nullptr;
+    }
+
+    void ChannelInfo::InPlaceBlock::finish (const float* const* copies, int numChannels, juce::uint32 writtenInPlace,
+                                            juce::AudioPlayHead* playHead) noexcept
+    {
+        if (start < 0)
+        {
+            info.pushSamples (copies, numChannels, numSamples, playHead);
+            return;
+        }
+
+        // What pushSamples does with a block that fits in one region.
+        const int syncIndex = info.pendingSyncIndex.exchange (-1);
+
+        juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
+        if (playHead != nullptr)
+            blockPosition = playHead->getPosition();
+
+        const int lanesWithData = copies != nullptr ? juce::jmin (numChannels, lanesToWrite) : 0;
+        for (int i = 0; i < lanesWithData; ++i)
+        {
+            float* destination = laneDestination (i);
+            if (destination != nullptr && (writtenInPlace & (1u << i)) == 0 && copies[i] != nullptr)
+                juce::FloatVectorOperations::copy (destination, copies[i], numSamples);
+        }
+
+        info.storeRun (blockPosition, start, numSamples, 0, 0, syncIndex);
+        info.fifo->finishedWrite (numSamples);
+        info.pushed.store (true);
+    }
+
     void ChannelInfo::storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,
                                 int start1, int size1, int start2, int size2, int syncIndex) noexcept
     {

@@ -61,6 +61,36 @@ namespace ZibAudio::Oscilloscope
         // the block is dropped. Stores nothing while no display of non-zero width is attached.
         void pushSamples (const float* const* sources, int numChannels, int numSamples, juce::AudioPlayHead* playHead);
 
+        // Audio thread: one block that its maker writes straight into the ring, which saves
+        // the copies a push makes. Made before the block is computed: it try-locks the samples
+        // (held while it lives) and, when the capture stores blocks and the whole block fits in
+        // free ring space before the ring's end, reserves that space and prefetches it.
+        // `finish` then stores the block exactly as pushSamples would have stored copies of it:
+        // in place, copying only the lanes that were not written there; or, when nothing was
+        // reserved, by pushing the copies.
+        class InPlaceBlock
+        {
+        public:
+            InPlaceBlock (ChannelInfo& info, int numSamples) noexcept;
+
+            // Where lane i's numSamples samples go, or null when the lane is not written in place.
+            float* laneDestination (int lane) const noexcept;
+
+            // copies: the block's lanes (numChannels of them) for whatever was not written in
+            // place; writtenInPlace: bit i set when lane i's destination holds its samples.
+            void finish (const float* const* copies, int numChannels, juce::uint32 writtenInPlace,
+                         juce::AudioPlayHead* playHead) noexcept;
+
+        private:
+            ChannelInfo& info;
+            const juce::ScopedTryLock sampleScope;
+            const int numSamples;
+            int start = -1;     // the reserved space's first ring index, -1 for none
+            int lanesToWrite = 0;
+
+            JUCE_DECLARE_NON_COPYABLE (InPlaceBlock)
+        };
+
         // Attaching makes the capture store blocks; the display's resizes re-make the buffers and
         // the image. Detaching stops the capture and releases the image.
         void attachDisplay (juce::Component& displayComponent);

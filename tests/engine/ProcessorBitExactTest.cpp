@@ -1,5 +1,5 @@
 // Locks what the processor hands on to the last bit: the host's output, the copies the input hook
-// gets, the oscilloscope capture lanes and the output peaks, over heavy and default settings, with
+// gets, what the oscilloscope capture stores and the output peaks, over heavy and default settings, with
 // blocks shorter than, equal to and longer than the prepared size. The patch's own arithmetic is
 // locked by the patch's hash; this one catches a change in the conversions and copies around it.
 #include "ProcessorFixtures.h"
@@ -93,11 +93,19 @@ TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
                 for (int i = 0; i < n; ++i)
                     output.mix (buffer.getSample (c, i));
 
-            // The capture holds the last piece of the block.
-            auto& lanes = processor.oscilloscopeProcessor.captureBuffer;
-            for (int c = 0; c < lanes.getNumChannels(); ++c)
-                for (int i = 0; i < juce::jmin (processor.currentBlockLength, lanes.getNumSamples()); ++i)
-                    capture.mix (lanes.getSample (c, i));
+            // What the capture stored of the block, lane by lane; then the ring is emptied.
+            auto& info = processor.oscilloscopeProcessor.channelInfo;
+            const int ready = info.fifo->getNumReady();
+            int start1, size1, start2, size2;
+            info.fifo->prepareToRead (ready, start1, size1, start2, size2);
+            for (auto* lane : info.lanes)
+            {
+                for (int i = 0; i < size1; ++i)
+                    capture.mix (lane->samples[start1 + i]);
+                for (int i = 0; i < size2; ++i)
+                    capture.mix (lane->samples[start2 + i]);
+            }
+            info.fifo->finishedRead (ready);
 
             for (auto& value : processor.genWrapper->outputValues)
                 peaks.mix (value.load());
@@ -108,7 +116,7 @@ TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
     }
 
     EXPECT_EQ (output.hash, 0xbd87e36d10392a31ull);
-    EXPECT_EQ (capture.hash, 0x4800e4f50d207828ull);
+    EXPECT_EQ (capture.hash, 0xed4a5ac848fb68b1ull);
     EXPECT_EQ (peaks.hash, 0xff76ce740b335744ull);
     EXPECT_EQ (inputCopies, 0x7b59d847ef594588ull);
 }

@@ -329,3 +329,100 @@ TEST_F (CaptureTest, BusyLockDropsTheBlock)
     push (Block (4, 256));
     EXPECT_EQ (numReady (info()), 256);
 }
+
+TEST (OscilloscopeCapture, ABlockWrittenInPlaceIsStoredAsAPushOfItsCopiesWouldStoreIt)
+{
+    const struct Case { const char* name; int rows; int offset; int filled; int length; int marker; bool inPlace; } cases[] = {
+        { "fits",                     2, 0,           0,      512, 3,  true },
+        { "fits up to the ring's end", 2, 131072 - 64, 0,      64,  -1, true },
+        { "crosses the ring's end",   2, 131072 - 10, 0,      50,  15, false },
+        { "only part is free",        2, 0,           130971, 512, -1, false },
+        { "two lanes",                1, 500,         0,      256, 0,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CountingPlayHead playHead;
+        juce::Component display;
+        display.setSize (200, 100);
+
+        // The same capture twice: one gets a push of the copies, the other the block in place.
+        Processor pushed, inPlace;
+        for (auto* capture : { &pushed, &inPlace })
+        {
+            capture->prepare (44100.0, 512);
+            capture->channelInfo.setLayout (c.rows, 2);
+            capture->channelInfo.attachDisplay (display);
+            auto& fifo = *capture->channelInfo.fifo;
+            fifo.finishedWrite (c.offset);
+            fifo.finishedRead (c.offset);
+            fifo.finishedWrite (c.filled);
+            capture->channelInfo.pendingSyncIndex = c.marker;
+        }
+
+        const Block block (4, c.length, 0.25f);
+        pushed.channelInfo.pushSamples (block.channels(), 4, c.length, &playHead);
+
+        // The maker writes lanes 0 and 2 itself and leaves 1 and 3 to the copies.
+        juce::uint32 written = 0;
+        {
+            ChannelInfo::InPlaceBlock ring (inPlace.channelInfo, c.length);
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                float* destination = ring.laneDestination (lane);
+                EXPECT_EQ (destination != nullptr, c.inPlace && lane < inPlace.channelInfo.numLanes) << lane;
+                if (destination != nullptr && lane % 2 == 0)
+                {
+                    std::copy (block.data[(size_t) lane].begin(), block.data[(size_t) lane].end(), destination);
+                    written |= 1u << lane;
+                }
+            }
+            ring.finish (block.channels(), 4, written, &playHead);
+        }
+
+        auto& a = pushed.channelInfo;
+        auto& b = inPlace.channelInfo;
+        EXPECT_EQ (numReady (b), numReady (a));
+        EXPECT_EQ (writeIndex (b), writeIndex (a));
+        EXPECT_EQ (b.pendingSyncIndex.load(), -1);
+        EXPECT_TRUE (b.pushed.load());
+        EXPECT_EQ (playHead.calls, 2);
+
+        ASSERT_EQ (b.lanes.size(), a.lanes.size());
+        for (int lane = 0; lane < a.lanes.size(); ++lane)
+            EXPECT_EQ (b.lanes[lane]->samples, a.lanes[lane]->samples) << lane;
+
+        const int stored = numReady (a) - c.filled;
+        EXPECT_EQ (stored, c.inPlace ? c.length : juce::jmin (c.length, 131071 - c.filled));
+        for (int j = 0; j < stored; ++j)
+        {
+            const int index = (c.offset + c.filled + j) % 131072;
+            const auto expected = a.storedSlot (index), actual = b.storedSlot (index);
+            ASSERT_EQ (actual.hasPosition(), expected.hasPosition()) << j;
+            ASSERT_EQ (actual.bpm, expected.bpm) << j;
+            ASSERT_EQ (actual.syncMarker, expected.syncMarker) << j;
+        }
+
+        for (auto* capture : { &pushed, &inPlace })
+            capture->channelInfo.detachDisplay();
+    }
+}
+
+TEST_F (CaptureTest, WithoutADisplayABlockIsNeitherReservedNorStoredButUsesUpTheMarker)
+{
+    info().detachDisplay();
+    info().pendingSyncIndex = 0;
+    info().pushed = false;
+
+    const Block block (4, 64);
+    {
+        ChannelInfo::InPlaceBlock ring (info(), 64);
+        EXPECT_EQ (ring.laneDestination (0), nullptr);
+        ring.finish (block.channels(), 4, 0, nullptr);
+    }
+
+    EXPECT_EQ (numReady (info()), 0);
+    EXPECT_EQ (info().pendingSyncIndex.load(), -1);
+    EXPECT_FALSE (info().pushed.load());
+}
