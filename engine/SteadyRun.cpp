@@ -14,6 +14,7 @@ namespace SteadyRun
     {
         constexpr bool wide = false;
 #include "SteadyRunRamp.h"
+#include "SteadyRunPairs.h"
 #include "SteadyRunLoops.h"
     }
 }
@@ -26,6 +27,7 @@ namespace SteadyRun
     {
         constexpr bool wide = true;
 #include "SteadyRunRamp.h"
+#include "SteadyRunPairs.h"
 #include "SteadyRunLoops.h"
     }
 }

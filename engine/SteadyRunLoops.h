@@ -25,14 +25,7 @@
         {
             using namespace DspNumerics;
 
-            struct Reads
-            {
-                double* writeAt[chunkLength];   // the frame the write head writes, or null
-                const double* head1[chunkLength];
-                const double* head2[chunkLength];
-                alignas (16) Vec windowGain[chunkLength];
-                alignas (16) Vec distanceGain[chunkLength];
-            } reads;
+            Reads reads;
 
             const double loop = k.loop;
             const double absLoop = std::fabs (loop);
@@ -67,12 +60,25 @@
 
             double* outViz1 = outputs[2] + start;
             double* outViz2 = outputs[3] + start;
+            [[maybe_unused]] const FirstPassValues values { loop, absLoop, loops, edges, closingEdges, closingDivisor, edgeIsZero,
+                                                            closingDivisorIsZero, offset, direction, halfSpeed, stopped, tape, silence };
+            [[maybe_unused]] const SamplePairs<wide> pairs (k, windows, values);
 
             // First pass: the write head, the read positions and gains, the visual outputs.
             double writeCounter = state.writeCounter;
             int done = 0;
             for (; done < count; ++done)
             {
+                if constexpr (wide)
+                {
+                    // Two samples at a time while they are ordinary; any other goes one by one.
+                    while (done + 2 <= count
+                           && pairs.template run<wobbles, bothEnabled> (writeCounter, done, wobble, reads, outViz1, outViz2))
+                        done += 2;
+                    if (done >= count)
+                        break;
+                }
+
                 const int j = done;
 
                 // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
