@@ -2,9 +2,9 @@
 
 #include "RandomRamp.h"
 #include "SteadyRunWindows.h"
+#include "WideCode.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <immintrin.h>
 
@@ -35,18 +35,6 @@ namespace SteadyRun
 
 namespace SteadyRun
 {
-    namespace
-    {
-        bool processorHasAvx2() noexcept
-        {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports ("avx2") != 0;
-        }
-
-        const bool hasAvx2 = processorHasAvx2();
-        std::atomic<bool> wideAllowed { true };
-    }
-
     bool accepts (const Settings& k) noexcept
     {
         const Vec depthLimit = TapePair::both (0.5);
@@ -54,13 +42,9 @@ namespace SteadyRun
                && (_mm_movemask_pd (_mm_cmple_pd (k.depth, depthLimit)) & k.enabledBits) == k.enabledBits;
     }
 
-    void allowWideCode (bool allowed) noexcept { wideAllowed.store (allowed, std::memory_order_relaxed); }
-
-    bool usesWideCode() noexcept { return hasAvx2 && wideAllowed.load (std::memory_order_relaxed); }
-
     int run (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
     {
-        return usesWideCode() ? Avx2::runSteady (k, state, inputs, outputs, start, end)
-                              : Baseline::runSteady (k, state, inputs, outputs, start, end);
+        return WideCode::inUse() ? Avx2::runSteady (k, state, inputs, outputs, start, end)
+                                   : Baseline::runSteady (k, state, inputs, outputs, start, end);
     }
 }

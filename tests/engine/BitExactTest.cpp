@@ -1,7 +1,7 @@
 #include "engine/DspState.h"
 #include "engine/LoopDelay.h"
 #include "engine/RandomRamp.h"
-#include "SteadyRunBuilds.h"
+#include "CodeBuilds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 // Locks the sound to the last bit: six scenarios (three rates, default and heavy settings, with
 // time, freeze, speed, gain, spread, tempo and transport changes along the way) are hashed.
 // Any change of arithmetic, order of operations or compiler contraction changes the hash; both
-// builds of the steady run give it.
+// builds of the hottest code (WideCode.h) give it.
 TEST (LoopDelay, OutputIsBitExact)
 {
-    forEachSteadyRunBuild ([&]
+    forEachCodeBuild ([&]
     {
         uint64_t hash = 1469598103934665603ull;
         auto mix = [&] (double v)

@@ -4,7 +4,7 @@
 #include "engine/DspState.h"
 #include "engine/LoopDelay.h"
 #include "engine/RandomRamp.h"
-#include "SteadyRunBuilds.h"
+#include "CodeBuilds.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST (PairedHeads, MatchOneHeadAtATimeToTheLastBit)
         { 44100.7, 400000, 2, 9 }, // a rate whose ramp period is not whole
         { 192000, 1200000, 2, 6 }, { 48000, 400000, 3, 7 }, { 8000, 100000, 2, 8 }, { 8000, 100000, 2, 13 },
     };
-    forEachSteadyRunBuild ([&]
+    forEachCodeBuild ([&]
     {
         for (const auto& scenario : scenarios)
             runScenario (scenario);
@@ -157,7 +157,7 @@ TEST (PairedHeads, MatchOneHeadAtATimeToTheLastBit)
 // settle, with the wobble on, so that long stretches run both heads side by side.
 TEST (PairedHeads, MatchOnSettledHeavySettings)
 {
-    forEachSteadyRunBuild ([&]
+    forEachCodeBuild ([&]
     {
         for (unsigned seed = 20; seed < 26; ++seed)
         {

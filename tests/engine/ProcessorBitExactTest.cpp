@@ -3,7 +3,7 @@
 // blocks shorter than, equal to and longer than the prepared size. The patch's own arithmetic is
 // locked by the patch's hash; this one catches a change in the conversions and copies around it.
 #include "ProcessorFixtures.h"
-#include "SteadyRunBuilds.h"
+#include "CodeBuilds.h"
 #include "editor/TemporaryHome.h"
 #include "engine/RandomRamp.h"
 
@@ -49,7 +49,7 @@ namespace
 
 TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
 {
-    forEachSteadyRunBuild ([&]
+    forEachCodeBuild ([&]
     {
         Fnv output, capture, peaks;
         uint64_t inputCopies = 0;
