@@ -8,6 +8,7 @@
 #include <cmath>
 #include <immintrin.h>
 
+// The baseline build (SSE2).
 namespace SteadyRun
 {
     namespace Baseline
@@ -19,6 +20,9 @@ namespace SteadyRun
     }
 }
 
+// The AVX2 build: the same loops compiled for AVX2 (VEX encoding, 256-bit registers), never with
+// fused multiply-adds (no FMA target, and the build keeps every multiply and add apart). Every
+// function of it has internal linkage, so no code of it can stand in for the baseline build's.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace SteadyRun
@@ -44,7 +48,8 @@ namespace SteadyRun
 
     int run (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
     {
-        return WideCode::inUse() ? Avx2::runSteady (k, state, inputs, outputs, start, end)
-                                   : Baseline::runSteady (k, state, inputs, outputs, start, end);
+        if (WideCode::inUse())
+            return Avx2::runSteady (k, state, inputs, outputs, start, end);
+        return Baseline::runSteady (k, state, inputs, outputs, start, end);
     }
 }

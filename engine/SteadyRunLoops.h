@@ -1,9 +1,10 @@
 // The steady run's loops. This file is included twice by SteadyRun.cpp, inside the namespaces
 // of the two builds of the run: the baseline build (SSE2) and one for processors with AVX2, where
-// `wide` is true and the filters of both sides of both heads take one 256-bit register. Both
-// builds do the same IEEE operations in the same order for every value, so their output is the
-// same to the bit. No include guard: it holds no declarations of its own outside those namespaces.
-// It follows SteadyRunRamp.h, which opens with the names both use.
+// `wide` is true: its first pass does two samples at a time (SteadyRunPairs.h) and in its second
+// the filters of both sides of both heads take one 256-bit register. Both builds do the same IEEE
+// operations in the same order for every value, so their output is the same to the bit. No
+// include guard: it holds no declarations of its own outside those namespaces. It follows
+// SteadyRunRamp.h (which opens with the names all three files use) and SteadyRunPairs.h.
 
     namespace
     {
