@@ -1,9 +1,9 @@
 #include "GenWrapper.h"
 
 #include "LoopDelay.h"
+#include "SampleConversion.h"
 
 #include <cstring>
-#include <emmintrin.h>
 #include <sched.h>
 
 GenWrapper::GenWrapper (juce::AudioProcessor& processor, bool skipState)
@@ -300,14 +300,8 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
 
         if (c < channels)
         {
-            const float* source = buffer.getReadPointer (c);
-            int nonZero = 0; // or-ed over the block, so that the loop vectorises
-            for (int i = 0; i < n; ++i)
-            {
-                input[i] = (double) source[i];
-                nonZero |= source[i] != 0.0f ? 1 : 0;
-            }
-            anyNonZero = anyNonZero || nonZero != 0;
+            const bool nonZero = SampleConversion::toDouble (buffer.getReadPointer (c), input, n);
+            anyNonZero = anyNonZero || nonZero;
         }
         else
         {
@@ -352,37 +346,6 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
         setDspParameterWhileProcessing (internalParameterChangeIndex, DspPatch::clampToParameterRange (internalParameterChangeIndex, 0.0));
 }
 
-namespace
-{
-    // The largest magnitude in samples[0 .. n), NaNs passed over, 0 for none: four lanes at a time.
-    float peakOf (const float* samples, int n) noexcept
-    {
-        const __m128 signBit = _mm_set1_ps (-0.0f);
-        auto magnitudes = [signBit, samples] (int i) { return _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i)); };
-
-        // Four running maxima side by side, so that each waits only for its own; no NaN ever
-        // gets into one (a NaN gives the lane back), so merging them gives the same peak.
-        __m128 a = _mm_setzero_ps(), b = a, c = a, d = a;
-        int i = 0;
-        for (; i + 16 <= n; i += 16)
-        {
-            a = _mm_max_ps (magnitudes (i), a);
-            b = _mm_max_ps (magnitudes (i + 4), b);
-            c = _mm_max_ps (magnitudes (i + 8), c);
-            d = _mm_max_ps (magnitudes (i + 12), d);
-        }
-        __m128 lanes = _mm_max_ps (_mm_max_ps (a, b), _mm_max_ps (c, d));
-        for (; i + 4 <= n; i += 4)
-            lanes = _mm_max_ps (magnitudes (i), lanes);
-        float lane[4];
-        _mm_storeu_ps (lane, lanes);
-        float peak = juce::jmax (juce::jmax (lane[0], lane[1]), juce::jmax (lane[2], lane[3]));
-        for (; i < n; ++i)
-            peak = juce::jmax (peak, std::abs (samples[i]));
-        return peak;
-    }
-}
-
 void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
 {
     auto callOutput = [this] (int index)
@@ -407,8 +370,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
         if (output == nullptr)
             std::fill (destination, destination + n, 0.0f);
         else
-            for (int i = 0; i < n; ++i)
-                destination[i] = (float) output[i];
+            SampleConversion::toFloat (output, destination, n);
     };
 
     for (int o = 0; o < DspPatch::numOutputs; ++o)
@@ -421,7 +383,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
             {
                 float* destination = buffer.getWritePointer (o);
                 convert (output, destination);
-                outputValues[(size_t) o].store (peakOf (destination, n));
+                outputValues[(size_t) o].store (SampleConversion::peakOf (destination, n));
                 std::memcpy (startOutput(), destination, sizeof (float) * (size_t) n);
             }
             else

@@ -4,6 +4,7 @@
 #include "engine/DspState.h"
 #include "engine/LoopDelay.h"
 #include "engine/RandomRamp.h"
+#include "CodeBuilds.h"
 
 #include <gtest/gtest.h>
 
@@ -145,57 +146,63 @@ TEST (PairedHeads, MatchOneHeadAtATimeToTheLastBit)
         { 44100.7, 400000, 2, 9 }, // a rate whose ramp period is not whole
         { 192000, 1200000, 2, 6 }, { 48000, 400000, 3, 7 }, { 8000, 100000, 2, 8 }, { 8000, 100000, 2, 13 },
     };
-    for (const auto& scenario : scenarios)
-        runScenario (scenario);
+    forEachCodeBuild ([&]
+    {
+        for (const auto& scenario : scenarios)
+            runScenario (scenario);
+    });
 }
 
 // Sessions that stay on heavy settings long enough for the smoothers and the loop length to
 // settle, with the wobble on, so that long stretches run both heads side by side.
 TEST (PairedHeads, MatchOnSettledHeavySettings)
 {
-    for (unsigned seed = 20; seed < 26; ++seed)
+    forEachCodeBuild ([&]
     {
-        SCOPED_TRACE (seed);
-        const double rate = seed % 2 == 0 ? 48000.0 : 47999.3;
-        Session paired (rate, 400000, 2);
-        Session oneByOne (rate, 400000, 2);
-        std::mt19937 random (seed);
-        auto set = [&] (long index, double value)
+        for (unsigned seed = 20; seed < 26; ++seed)
         {
-            setparameter (*paired.state, index, value);
-            setparameter (*oneByOne.state, index, value);
-        };
-        set (DspPatch::Tape1AgeIndex, 100); set (DspPatch::Tape2AgeIndex, 30 + seed);
-        set (DspPatch::Tape1ReverseIndex, seed % 2); set (DspPatch::Tape2ReverseIndex, 1);
-        set (DspPatch::FeedbackIndex, 80); set (DspPatch::TimeModeIndex, seed % 3 == 0 ? 0 : 1);
-        set (DspPatch::TimeMsIndex, 10 + 37 * seed); set (DspPatch::Tape1SpeedIndex, seed % 3);
-        set (DspPatch::Tape2SpeedIndex, (seed + 1) % 3); set (DspPatch::IsPlayingIndex, 1);
+            SCOPED_TRACE (seed);
+            const double rate = seed % 2 == 0 ? 48000.0 : 47999.3;
+            Session paired (rate, 400000, 2);
+            Session oneByOne (rate, 400000, 2);
+            std::mt19937 random (seed);
+            auto set = [&] (long index, double value)
+            {
+                setparameter (*paired.state, index, value);
+                setparameter (*oneByOne.state, index, value);
+            };
+            set (DspPatch::Tape1AgeIndex, 100); set (DspPatch::Tape2AgeIndex, 30 + seed);
+            set (DspPatch::Tape1ReverseIndex, seed % 2); set (DspPatch::Tape2ReverseIndex, 1);
+            set (DspPatch::FeedbackIndex, 80); set (DspPatch::TimeModeIndex, seed % 3 == 0 ? 0 : 1);
+            set (DspPatch::TimeMsIndex, 10 + 37 * seed); set (DspPatch::Tape1SpeedIndex, seed % 3);
+            set (DspPatch::Tape2SpeedIndex, (seed + 1) % 3); set (DspPatch::IsPlayingIndex, 1);
 
-        std::vector<double> in (512), out1 (512 * 6), out2 (512 * 6);
-        std::normal_distribution<double> noise (0.0, 0.3);
-        const double* inputs[2] = { in.data(), in.data() };
-        double* outputs1[6];
-        double* outputs2[6];
-        for (size_t k = 0; k < 6; ++k)
-        {
-            outputs1[k] = out1.data() + 512 * k;
-            outputs2[k] = out2.data() + 512 * k;
+            std::vector<double> in (512), out1 (512 * 6), out2 (512 * 6);
+            std::normal_distribution<double> noise (0.0, 0.3);
+            const double* inputs[2] = { in.data(), in.data() };
+            double* outputs1[6];
+            double* outputs2[6];
+            for (size_t k = 0; k < 6; ++k)
+            {
+                outputs1[k] = out1.data() + 512 * k;
+                outputs2[k] = out2.data() + 512 * k;
+            }
+
+            for (int block = 0; block < 300; ++block)
+            {
+                for (auto& x : in)
+                    x = noise (random);
+                if (block == 150)
+                    set (DspPatch::Tape1EnabledIndex, 0);
+                if (block == 200)
+                    set (DspPatch::FreezeIndex, 1);
+
+                const uint64_t seedBefore = RandomRamp::seed.load();
+                perform (*paired.state, inputs, outputs1, 512);
+                RandomRamp::seed.store (seedBefore);
+                performOneHeadAtATime (*oneByOne.state, inputs, outputs2, 512);
+                ASSERT_EQ (0, std::memcmp (out1.data(), out2.data(), out1.size() * sizeof (double))) << "block " << block;
+            }
         }
-
-        for (int block = 0; block < 300; ++block)
-        {
-            for (auto& x : in)
-                x = noise (random);
-            if (block == 150)
-                set (DspPatch::Tape1EnabledIndex, 0);
-            if (block == 200)
-                set (DspPatch::FreezeIndex, 1);
-
-            const uint64_t seedBefore = RandomRamp::seed.load();
-            perform (*paired.state, inputs, outputs1, 512);
-            RandomRamp::seed.store (seedBefore);
-            performOneHeadAtATime (*oneByOne.state, inputs, outputs2, 512);
-            ASSERT_EQ (0, std::memcmp (out1.data(), out2.data(), out1.size() * sizeof (double))) << "block " << block;
-        }
-    }
+    });
 }

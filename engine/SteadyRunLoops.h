@@ -1,0 +1,358 @@
+// The steady run's loops. This file is included twice by SteadyRun.cpp, inside the namespaces
+// of the two builds of the run: the baseline build (SSE2) and one for processors with AVX2, where
+// `wide` is true: its first pass does two samples at a time (SteadyRunPairs.h) and in its second
+// the filters of both sides of both heads take one 256-bit register. Both builds do the same IEEE
+// operations in the same order for every value, so their output is the same to the bit. No
+// include guard: it holds no declarations of its own outside those namespaces. It follows
+// SteadyRunRamp.h (which opens with the names all three files use) and SteadyRunPairs.h.
+
+    namespace
+    {
+        //==============================================================================================
+        // The samples
+
+        // Samples start .. start + count - 1 with the wobble amounts given (none when `wobbles` is
+        // false). Returns the number of samples done: it stops, before changing anything, at a
+        // sample that is not steady. `bothEnabled` leaves out the masks of a disabled head.
+        //
+        // It works in two passes. The first follows the write head and works out, for each
+        // sample, where the heads read and with which window and distance gains, and the visual
+        // outputs; none of this touches the tape. The second writes and reads the tape in sample
+        // order, runs the filters and makes the audio outputs. Split this way, the second pass
+        // knows its read addresses early and the processor overlaps the samples much better.
+        template <bool wobbles, bool bothEnabled>
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
+        {
+            using namespace DspNumerics;
+
+            Reads reads;
+
+            const double loop = k.loop;
+            const double absLoop = std::fabs (loop);
+            const Vec loops = both (loop);
+            const Vec edges = both (k.edge);
+            const Vec closingEdges = both (1.0 - k.edge);
+            const bool edgeIsZero = k.edge == 0.0;
+            const double divisor = 1.0 - (1.0 - k.edge);
+            const bool closingDivisorIsZero = divisor == 0.0;
+            const Vec closingDivisor = both (divisor);
+
+            // Read position before the speed factor: loop - pos for a backwards head, pos for a
+            // forwards one, as offset + sign * pos (both exact).
+            const Vec reversing = _mm_cmpneq_pd (k.reverseLatch, both (0.0));
+            const Vec offset = _mm_and_pd (reversing, loops);
+            const Vec direction = select (reversing, both (-1.0), both (1.0));
+
+            const Vec halfSpeed = _mm_cmpeq_pd (k.speed, both (0.5));
+            const Vec stopped = _mm_cmple_pd (k.speed, both (0.0));
+            const auto& tape = k.tape;
+            const int64_t frames = tape.frames;
+            const int64_t stride = tape.channels;
+
+            static constexpr double silence[2] = { 0.0, 0.0 };
+            // (a disabled head's position may be anything: the unsigned compare also turns away negatives)
+            auto frameAt = [&] (int32_t f) -> const double*
+            {
+                return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (frames)
+                           ? tape.data + static_cast<int64_t> (f) * stride
+                           : silence;
+            };
+
+            double* outViz1 = outputs[2] + start;
+            double* outViz2 = outputs[3] + start;
+            [[maybe_unused]] const FirstPassValues values { loop, absLoop, loops, edges, closingEdges, closingDivisor, edgeIsZero,
+                                                            closingDivisorIsZero, offset, direction, halfSpeed, stopped, tape, silence };
+            [[maybe_unused]] const SamplePairs<wide> pairs (k, windows, values);
+
+            // First pass: the write head, the read positions and gains, the visual outputs.
+            double writeCounter = state.writeCounter;
+            int done = 0;
+            for (; done < count; ++done)
+            {
+                if constexpr (wide)
+                {
+                    // Two samples at a time while they are ordinary; any other goes one by one.
+                    while (done + 2 <= count
+                           && pairs.template run<wobbles, bothEnabled> (writeCounter, done, wobble, reads, outViz1, outViz2))
+                        done += 2;
+                    if (done >= count)
+                        break;
+                }
+
+                const int j = done;
+
+                // Write head; a wrap that latches a freeze, or a position of 1 (the latch trigger),
+                // ends the run before anything has changed.
+                // (The run starts with the counter above -1 and a wrap leaves it above -1, so
+                // counter + 1 is either 0 or at least 2^-53: the flush would leave it as it is
+                // and is not in the chain from one sample to the next.)
+                double counter = writeCounter + 1.0;
+                if (counter >= loop)
+                {
+                    if (! k.wrapKeepsLatch)
+                        break;
+                    const int32_t wraps = truncToInt32 (counter / loop);
+                    counter = counter - static_cast<double> (wraps) * loop;
+                }
+                const int32_t pos = truncToInt32 (counter);
+                if (pos == 1)
+                    break;
+
+                // Read positions, reduced into the loop. Positions from 0 up to twice the loop are
+                // reduced here (those below the loop are already in it); any other ends the run.
+                const double position = static_cast<double> (pos);
+                const Vec positions = both (position);
+                const Vec x = _mm_mul_pd (_mm_add_pd (offset, _mm_mul_pd (direction, positions)), k.speed);
+                const Vec plain = _mm_and_pd (_mm_cmpge_pd (x, both (0.0)), _mm_cmplt_pd (x, both (2.0 * absLoop)));
+                if constexpr (bothEnabled)
+                {
+                    if (_mm_movemask_pd (plain) != 3)
+                        break;
+                }
+                else
+                {
+                    if ((_mm_movemask_pd (plain) & k.enabledBits) != k.enabledBits)
+                        break;
+                }
+                const Vec r = _mm_sub_pd (x, _mm_and_pd (_mm_cmple_pd (both (absLoop), x), both (absLoop)));
+
+                writeCounter = counter;
+                reads.writeAt[j] = pos >= 0 && static_cast<int64_t> (pos) < frames ? tape.data + static_cast<int64_t> (pos) * stride
+                                                                                     : nullptr;
+
+                // Wobble. The read positions stay within [0, 2 * loop) (the depth is at most 0.5,
+                // the ramp within [-1, 1] and the loop below 2^30): they are finite, and their
+                // floor is their truncation.
+                Vec audioPos = r, visualPos = r;
+                if constexpr (wobbles)
+                {
+                    const Vec w = wobble[j];
+                    audioPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), w));
+                    visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
+                }
+
+                // Where the heads read, without interpolation
+                {
+                    const __m128i index = _mm_cvttpd_epi32 (audioPos);
+                    reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
+                    reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
+                }
+
+                // Window gain. Whether a head is in a window follows from its read position
+                // alone; the window phase (below 4, so always finite) is worked out only inside
+                // a window, and each window's division only when a head is in it: the divider
+                // is what the samples wait for.
+                Vec g = both (1.0);
+                {
+                    const Vec opening = _mm_cmplt_pd (r, windows.openingBelow);
+                    const Vec closing = _mm_cmpge_pd (r, windows.closingFrom);
+                    Vec ph = both (0.0);
+                    if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
+                    {
+                        ph = _mm_div_pd (r, loops);
+                        ph = select (halfSpeed, _mm_mul_pd (ph, both (2.0)), ph);
+                        ph = _mm_andnot_pd (stopped, ph);
+                    }
+                    if (_mm_movemask_pd (opening) != 0)
+                    {
+                        const Vec q = edgeIsZero ? both (0.0) : _mm_div_pd (ph, edges);
+                        g = select (opening, _mm_and_pd (isFinite (q), q), g);
+                    }
+                    if (_mm_movemask_pd (closing) != 0)
+                    {
+                        const Vec q2 = closingDivisorIsZero ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, closingEdges), closingDivisor);
+                        g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
+                    }
+                }
+                reads.windowGain[j] = g;
+
+                // Distance gain of a backwards head (finite, as the distance is at most 9000)
+                Vec h = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
+                h = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), h);
+                reads.distanceGain[j] = select (k.reversed, h, both (1.0));
+
+                // Visual outputs; a disabled head's visual position is 0. (The visual position is
+                // within 8 loops either side of 0, so q is finite.)
+                if constexpr (! bothEnabled)
+                    visualPos = _mm_and_pd (k.enabled, visualPos);
+                const Vec q = _mm_div_pd (visualPos, loops);
+                const Vec visual = _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0));
+                _mm_store_sd (outViz1 + j, visual);
+                _mm_storeh_pd (outViz2 + j, visual);
+            }
+            state.writeCounter = writeCounter;
+
+            // Second pass: the tape, the filters and the audio outputs, in sample order.
+            const double* inL = inputs[0] + start;
+            const double* inR = inputs[1] + start;
+            double* outL = outputs[0] + start;
+            double* outR = outputs[1] + start;
+            double* outAudio1 = outputs[4] + start;
+            double* outAudio2 = outputs[5] + start;
+            const Vec feedback = both (k.feedback);
+            const Vec dry = both (k.dry), wet = both (k.wet);
+            const Vec third = both (0.33333333333333);
+            Vec filterL = state.filterL, filterR = state.filterR;
+
+            if constexpr (wide && bothEnabled)
+            {
+                // The same loop with the left and right filters of both heads in one register
+                // (lanes: left tape 1, left tape 2, right tape 1, right tape 2), every lane doing
+                // the operations of the loop below.
+                using Wide = __m256d;
+                const Wide coef = _mm256_set_m128d (k.coefR, k.coefL);
+                const Wide gains = _mm256_set_m128d (k.gains, k.gains);
+                const Wide outer = _mm256_set_m128d (k.rightOuter, k.leftOuter);
+                const Wide inner = _mm256_set_m128d (k.rightInner, k.leftInner);
+                const Wide thirds = _mm256_set1_pd (0.33333333333333);
+                const Wide signBit = _mm256_set1_pd (-0.0);
+                const Wide threshold = _mm256_set1_pd (DspNumerics::flushThreshold);
+                Wide filter = _mm256_set_m128d (filterR, filterL);
+
+                for (int j = 0; j < done; ++j)
+                {
+                    const Vec input = lanes (inL[j], inR[j]);
+                    if (double* frame = reads.writeAt[j])
+                        _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
+
+                    const Vec frame1 = _mm_loadu_pd (reads.head1[j]);
+                    const Vec frame2 = _mm_loadu_pd (reads.head2[j]);
+                    const Wide s = _mm256_set_m128d (_mm_unpackhi_pd (frame1, frame2), _mm_unpacklo_pd (frame1, frame2));
+                    const Wide g = _mm256_broadcast_pd (&reads.windowGain[j]);
+                    const Wide h = _mm256_broadcast_pd (&reads.distanceGain[j]);
+
+                    // Shine (the flush tested on the side, as below)
+                    const Wide y = _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_mul_pd (s, g), h), filter), coef), filter);
+                    filter = y;
+                    const Wide tiny = _mm256_cmp_pd (_mm256_andnot_pd (signBit, y), threshold, _CMP_LT_OS);
+                    if (_mm256_movemask_pd (tiny) != 0)
+                        filter = _mm256_andnot_pd (tiny, y);
+
+                    // Outputs
+                    const Wide gained = _mm256_mul_pd (y, gains);
+                    const Wide panned = _mm256_mul_pd (_mm256_mul_pd (_mm256_mul_pd (outer, gained), inner), thirds);
+                    const Vec left = _mm256_castpd256_pd128 (panned);
+                    const Vec right = _mm256_extractf128_pd (panned, 1);
+                    const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
+                    const Vec out = _mm_add_pd (_mm_mul_pd (input, dry), _mm_mul_pd (wet, wetSum));
+                    _mm_store_sd (outL + j, out);
+                    _mm_storeh_pd (outR + j, out);
+
+                    const Vec audio = _mm_add_pd (_mm256_castpd256_pd128 (gained), _mm256_extractf128_pd (gained, 1));
+                    _mm_store_sd (outAudio1 + j, audio);
+                    _mm_storeh_pd (outAudio2 + j, audio);
+                }
+
+                state.filterL = _mm256_castpd256_pd128 (filter);
+                state.filterR = _mm256_extractf128_pd (filter, 1);
+                return done;
+            }
+
+            for (int j = 0; j < done; ++j)
+            {
+                const Vec input = lanes (inL[j], inR[j]);
+                if (double* frame = reads.writeAt[j])
+                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
+
+                const Vec frame1 = _mm_loadu_pd (reads.head1[j]);
+                const Vec frame2 = _mm_loadu_pd (reads.head2[j]);
+                const Vec sL = _mm_unpacklo_pd (frame1, frame2);
+                const Vec sR = _mm_unpackhi_pd (frame1, frame2);
+                const Vec g = reads.windowGain[j];
+                const Vec h = reads.distanceGain[j];
+
+                // Shine
+                Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
+                Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
+                if constexpr (bothEnabled)
+                {
+                    // flush (y) is y itself unless |y| is below the threshold. Tested on the side
+                    // and branched on (the branch is predicted), the next sample's filter does not
+                    // wait for the comparison.
+                    filterL = yL;
+                    filterR = yR;
+                    const Vec tiny = _mm_or_pd (_mm_cmplt_pd (absolute (yL), both (DspNumerics::flushThreshold)),
+                                                _mm_cmplt_pd (absolute (yR), both (DspNumerics::flushThreshold)));
+                    if (_mm_movemask_pd (tiny) != 0)
+                    {
+                        filterL = TapePair::flush (yL);
+                        filterR = TapePair::flush (yR);
+                    }
+                }
+                else
+                {
+                    // A disabled head keeps its filters and gives silence.
+                    filterL = select (k.enabled, TapePair::flush (yL), filterL);
+                    filterR = select (k.enabled, TapePair::flush (yR), filterR);
+                    yL = _mm_and_pd (k.enabled, yL);
+                    yR = _mm_and_pd (k.enabled, yR);
+                }
+
+                // Outputs
+                const Vec leftGained = _mm_mul_pd (yL, k.gains);
+                const Vec rightGained = _mm_mul_pd (yR, k.gains);
+                const Vec left = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.leftOuter, leftGained), k.leftInner), third);
+                const Vec right = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (k.rightOuter, rightGained), k.rightInner), third);
+                const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
+                const Vec out = _mm_add_pd (_mm_mul_pd (input, dry), _mm_mul_pd (wet, wetSum));
+                _mm_store_sd (outL + j, out);
+                _mm_storeh_pd (outR + j, out);
+
+                const Vec audio = _mm_add_pd (leftGained, rightGained);
+                _mm_store_sd (outAudio1 + j, audio);
+                _mm_storeh_pd (outAudio2 + j, audio);
+            }
+
+            state.filterL = filterL;
+            state.filterR = filterR;
+            return done;
+        }
+
+        template <bool wobbles>
+        int runChunk (const Settings& k, const WindowBounds& windows, State& state, const Vec* wobble, const double* const* inputs,
+                      double* const* outputs, int start, int count) noexcept
+        {
+            return k.enabledBits == 3 ? runChunk<wobbles, true> (k, windows, state, wobble, inputs, outputs, start, count)
+                                      : runChunk<wobbles, false> (k, windows, state, wobble, inputs, outputs, start, count);
+        }
+
+        int runSteady (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
+        {
+            // The ramp depends on nothing but itself, so its wobble amounts are worked out a chunk
+            // ahead; should the chunk end early, the ramp is moved on again by the samples done.
+            const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (k.depth, both (0.0))) & k.enabledBits;
+            const double depth1 = lane0 (k.depth), depth2 = lane1 (k.depth);
+            alignas (16) Vec wobble[chunkLength];
+            const WindowBounds windows = windowBounds (k);
+
+            int i = start;
+            while (i < end)
+            {
+                const int want = std::min (chunkLength, end - i);
+                int done;
+                if (wobbling != 0)
+                {
+                    const DspRegisters::Ramp rampAtChunk = state.ramp;
+                    const int ready = advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, want);
+                    if (ready == 0)
+                        break; // the next sample draws a new target: the caller does it
+                    done = runChunk<true> (k, windows, state, wobble, inputs, outputs, i, ready);
+                    if (done < ready)
+                    {
+                        state.ramp = rampAtChunk;
+                        advanceRamp (state.ramp, wobbling, depth1, depth2, wobble, done);
+                        return i + done;
+                    }
+                }
+                else
+                {
+                    done = runChunk<false> (k, windows, state, wobble, inputs, outputs, i, want);
+                    if (done < want)
+                        return i + done;
+                }
+                i += done;
+            }
+            return i;
+        }
+    }
