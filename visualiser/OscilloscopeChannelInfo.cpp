@@ -139,7 +139,7 @@ namespace ZibAudio::Oscilloscope
         const juce::ScopedTryLock sampleScope (sampleLock);
 
         // Every attempt uses up the pending marker, whether the block is stored or not.
-        const int syncIndex = pendingSyncIndex.exchange (-1);
+        const int syncIndex = takePendingSyncIndex();
 
         if (! sampleScope.isLocked())
             return;
@@ -185,7 +185,7 @@ namespace ZibAudio::Oscilloscope
             fifo->finishedWrite (total);
         }
 
-        pushed.store (true);
+        pushed.store (true, std::memory_order_release);
     }
 
     ChannelInfo::InPlaceBlock::InPlaceBlock (ChannelInfo& owner, int length) noexcept
@@ -239,7 +239,7 @@ namespace ZibAudio::Oscilloscope
         }
 
         // What pushSamples does with a block that fits in one region.
-        const int syncIndex = info.pendingSyncIndex.exchange (-1);
+        const int syncIndex = info.takePendingSyncIndex();
 
         juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
         if (playHead != nullptr)
@@ -255,7 +255,7 @@ namespace ZibAudio::Oscilloscope
 
         info.storeRun (blockPosition, start, numSamples, 0, 0, syncIndex);
         info.fifo->finishedWrite (numSamples);
-        info.pushed.store (true);
+        info.pushed.store (true, std::memory_order_release);
     }
 
     void ChannelInfo::storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,

@@ -55,7 +55,14 @@ namespace ZibAudio::Oscilloscope
 
         // Audio thread: a block that is not handed over (nothing is stored) still uses up the
         // pending sync marker, as a push would.
-        void skipBlock() noexcept { pendingSyncIndex.exchange (-1); }
+        void skipBlock() noexcept { takePendingSyncIndex(); }
+
+        // Audio thread: the pending marker's index, now used up, or -1 when none is pending.
+        // (Almost always none is: the locked exchange is made only when one is.)
+        int takePendingSyncIndex() noexcept
+        {
+            return pendingSyncIndex.load (std::memory_order_relaxed) < 0 ? -1 : pendingSyncIndex.exchange (-1);
+        }
 
         // Audio thread: stores as much of the block as fits. Never waits: when the lock is busy
         // the block is dropped. Stores nothing while no display of non-zero width is attached.
