@@ -92,6 +92,9 @@ public:
 
     //==============================================================================
     // Block processing
+    // The last block's value of every output (its peak for the two audio outputs), polled by
+    // the editor. Each is read on its own and nothing else is published with it, so the audio
+    // thread stores them without ordering (a plain store, not a locked exchange).
     std::array<std::atomic<float>, DspPatch::numOutputs> outputValues {};
     juce::AudioBuffer<float> outputBuffer { 1, 512 };
 
