@@ -262,9 +262,12 @@ int GenWrapper::maxBlockLength() const noexcept
 void GenWrapper::processBlock (juce::AudioBuffer<float>& buffer)
 {
     ProcessingScope scope (*this);
-    if (! scope)
-        return;
+    if (scope)
+        processWithAccess (buffer);
+}
 
+void GenWrapper::processWithAccess (juce::AudioBuffer<float>& buffer)
+{
     const int total = buffer.getNumSamples();
     const int limit = maxBlockLength();
 

@@ -34,6 +34,9 @@ public:
     // are processed in pieces.
     void processBlock (juce::AudioBuffer<float>& buffer);
 
+    // The same, for the audio thread while it holds a ProcessingScope already.
+    void processWithAccess (juce::AudioBuffer<float>& buffer);
+
     // Writes a parameter value into the current state (any thread). Non-finite values are ignored.
     void setDspParameter (int index, double value) noexcept;
 
