@@ -138,6 +138,9 @@
                     reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
                     reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
                 }
+                prefetch (reads.writeAt[j]);
+                prefetch (reads.head1[j]);
+                prefetch (reads.head2[j]);
 
                 // Window gain. Whether a head is in a window follows from its read position
                 // alone; the window phase (below 4, so always finite) is worked out only inside
