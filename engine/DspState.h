@@ -90,6 +90,16 @@ struct DspState
     double tape1GainSmoothed = 0, tape2FilterR = 0, tape2CoefR = 0, rampCounter = 0, tape1Depth = 0;
     double tape1Pan = 0;
 
+    // The steady run's window bounds (opening tape 1, tape 2, closing tape 1, tape 2) and the
+    // loop, edge and speed factors they were worked out for, kept for the next block's run.
+    struct SteadyWindows
+    {
+        double loop = 0, edge = 0, speed1 = 0, speed2 = 0;
+        double bounds[4] {};
+        bool filled = false;
+    };
+    SteadyWindows steadyWindows;
+
     // Parameter fields: written by any thread, read by the audio thread.
     RelaxedDouble Tape1Shine { 50 }, Tape2Shine { 50 }, Tape1Gain { 0 }, Tape2Age { 0 };
     RelaxedDouble Tape2Reverse { 1 }, Tape1Age { 0 }, Tape1Reverse { 0 }, Mix { 100 };

@@ -262,9 +262,12 @@ int GenWrapper::maxBlockLength() const noexcept
 void GenWrapper::processBlock (juce::AudioBuffer<float>& buffer)
 {
     ProcessingScope scope (*this);
-    if (! scope)
-        return;
+    if (scope)
+        processWithAccess (buffer);
+}
 
+void GenWrapper::processWithAccess (juce::AudioBuffer<float>& buffer)
+{
     const int total = buffer.getNumSamples();
     const int limit = maxBlockLength();
 
@@ -315,7 +318,7 @@ void GenWrapper::processPiece (juce::AudioBuffer<float>& buffer)
     {
         outputBuffer.clear();
         for (auto& value : outputValues)
-            value.store (0.0f);
+            value.store (0.0f, std::memory_order_relaxed);
     }
     else
     {
@@ -383,7 +386,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
             {
                 float* destination = buffer.getWritePointer (o);
                 convert (output, destination);
-                outputValues[(size_t) o].store (SampleConversion::peakOf (destination, n));
+                outputValues[(size_t) o].store (SampleConversion::peakOf (destination, n), std::memory_order_relaxed);
                 std::memcpy (startOutput(), destination, sizeof (float) * (size_t) n);
             }
             else
@@ -402,7 +405,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
         else if (float* sink = outputSinks[(size_t) o])
         {
             convert (output, sink);
-            outputValues[(size_t) o].store (n > 0 ? sink[0] : 0.0f);
+            outputValues[(size_t) o].store (n > 0 ? sink[0] : 0.0f, std::memory_order_relaxed);
             if (outputCallbacks[(size_t) o] && ! suppressOutputCallbacks)
             {
                 juce::AudioBuffer<float> delivered (&sink, 1, n);
@@ -413,7 +416,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
         {
             float* destination = startOutput();
             convert (output, destination);
-            outputValues[(size_t) o].store (n > 0 ? destination[0] : 0.0f);
+            outputValues[(size_t) o].store (n > 0 ? destination[0] : 0.0f, std::memory_order_relaxed);
             callOutput (o);
         }
     }

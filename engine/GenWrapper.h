@@ -34,6 +34,9 @@ public:
     // are processed in pieces.
     void processBlock (juce::AudioBuffer<float>& buffer);
 
+    // The same, for the audio thread while it holds a ProcessingScope already.
+    void processWithAccess (juce::AudioBuffer<float>& buffer);
+
     // Writes a parameter value into the current state (any thread). Non-finite values are ignored.
     void setDspParameter (int index, double value) noexcept;
 
@@ -92,6 +95,9 @@ public:
 
     //==============================================================================
     // Block processing
+    // The last block's value of every output (its peak for the two audio outputs), polled by
+    // the editor. Each is read on its own and nothing else is published with it, so the audio
+    // thread stores them without ordering (a plain store, not a locked exchange).
     std::array<std::atomic<float>, DspPatch::numOutputs> outputValues {};
     juce::AudioBuffer<float> outputBuffer { 1, 512 };
 

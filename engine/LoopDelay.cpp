@@ -220,7 +220,7 @@ namespace
                 if (steadyFrom (settings))
                 {
                     SteadyRun::State steady { writeCounter, heads.filterL, heads.filterR, ramp };
-                    i = SteadyRun::run (settings, steady, inputs, outputs, i, n);
+                    i = SteadyRun::run (settings, steady, s.steadyWindows, inputs, outputs, i, n);
                     writeCounter = steady.writeCounter;
                     heads.filterL = steady.filterL;
                     heads.filterR = steady.filterR;

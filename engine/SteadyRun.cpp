@@ -46,10 +46,12 @@ namespace SteadyRun
                && (_mm_movemask_pd (_mm_cmple_pd (k.depth, depthLimit)) & k.enabledBits) == k.enabledBits;
     }
 
-    int run (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
+    int run (const Settings& k, State& state, DspState::SteadyWindows& windows, const double* const* inputs, double* const* outputs,
+             int start, int end) noexcept
     {
+        const WindowBounds bounds = windowBounds (k, windows);
         if (WideCode::inUse())
-            return Avx2::runSteady (k, state, inputs, outputs, start, end);
-        return Baseline::runSteady (k, state, inputs, outputs, start, end);
+            return Avx2::runSteady (k, bounds, state, inputs, outputs, start, end);
+        return Baseline::runSteady (k, bounds, state, inputs, outputs, start, end);
     }
 }

@@ -46,6 +46,8 @@ namespace SteadyRun
     // Runs samples start, start + 1, ... up to end while they stay steady and returns the index
     // of the first sample it did not run (end when it ran them all). A sample that would latch
     // a trigger, a freeze or a read position outside the plain reduction is left to the caller
-    // untouched. On processors with AVX2 it runs its AVX2 build (see WideCode.h).
-    int run (const Settings& settings, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept;
+    // untouched. On processors with AVX2 it runs its AVX2 build (see WideCode.h). `windows`
+    // keeps the window bounds from one run to the next (see SteadyRunWindows.h).
+    int run (const Settings& settings, State& state, DspState::SteadyWindows& windows, const double* const* inputs,
+             double* const* outputs, int start, int end) noexcept;
 }

@@ -138,6 +138,9 @@
                     reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
                     reads.head2[j] = frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
                 }
+                prefetch (reads.writeAt[j]);
+                prefetch (reads.head1[j]);
+                prefetch (reads.head2[j]);
 
                 // Window gain. Whether a head is in a window follows from its read position
                 // alone; the window phase (below 4, so always finite) is worked out only inside
@@ -317,14 +320,14 @@
                                       : runChunk<wobbles, false> (k, windows, state, wobble, inputs, outputs, start, count);
         }
 
-        int runSteady (const Settings& k, State& state, const double* const* inputs, double* const* outputs, int start, int end) noexcept
+        int runSteady (const Settings& k, const WindowBounds& windows, State& state, const double* const* inputs, double* const* outputs,
+                       int start, int end) noexcept
         {
             // The ramp depends on nothing but itself, so its wobble amounts are worked out a chunk
             // ahead; should the chunk end early, the ramp is moved on again by the samples done.
             const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (k.depth, both (0.0))) & k.enabledBits;
             const double depth1 = lane0 (k.depth), depth2 = lane1 (k.depth);
             alignas (16) Vec wobble[chunkLength];
-            const WindowBounds windows = windowBounds (k);
 
             int i = start;
             while (i < end)

@@ -123,6 +123,9 @@
                     reads.head1[j + 1] = frameAt (_mm_extract_epi32 (index, 2));
                     reads.head2[j + 1] = frameAt (_mm_extract_epi32 (index, 3));
                 }
+                prefetch (reads.writeAt[j + 1]);
+                prefetch (reads.head1[j + 1]);
+                prefetch (reads.head2[j + 1]);
 
                 Wide g = all (1.0);
                 {

@@ -14,6 +14,14 @@
     {
         constexpr int chunkLength = 64;
 
+        // Asks for the tape frame that the second pass reads (or writes) while the first pass
+        // still works: the tape is far too large to stay in the caches between blocks. A hint
+        // only (a null or any other address is fine); it changes no value.
+        inline void prefetch (const double* frame) noexcept
+        {
+            _mm_prefetch (reinterpret_cast<const char*> (frame), _MM_HINT_T0);
+        }
+
         //==============================================================================================
         // The Age ramp
 

@@ -52,6 +52,20 @@ namespace SteadyRun
         return { lanes (open1, open2), lanes (close1, close2) };
     }
 
+    WindowBounds windowBounds (const Settings& k, DspState::SteadyWindows& kept) noexcept
+    {
+        auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+        const double speed1 = lane0 (k.speed), speed2 = lane1 (k.speed);
+        if (! (kept.filled && same (kept.loop, k.loop) && same (kept.edge, k.edge) && same (kept.speed1, speed1) && same (kept.speed2, speed2)))
+        {
+            const auto bounds = windowBounds (k);
+            kept = { k.loop, k.edge, speed1, speed2,
+                     { lane0 (bounds.openingBelow), lane1 (bounds.openingBelow), lane0 (bounds.closingFrom), lane1 (bounds.closingFrom) },
+                     true };
+        }
+        return { lanes (kept.bounds[0], kept.bounds[1]), lanes (kept.bounds[2], kept.bounds[3]) };
+    }
+
     double smallestReadPosition (double loop, double limit, bool strictlyAbove) noexcept
     {
         constexpr double infinity = std::numeric_limits<double>::infinity();

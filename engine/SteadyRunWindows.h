@@ -19,6 +19,11 @@ namespace SteadyRun
     // The bounds of both heads for the run's settings.
     WindowBounds windowBounds (const Settings& settings) noexcept;
 
+    // The same, taken from `kept` when it holds them for the same loop, edge and speeds (the
+    // same bits): a steady patch starts a run in every block, with the same settings.
+    // Otherwise they are worked out and kept there.
+    WindowBounds windowBounds (const Settings& settings, DspState::SteadyWindows& kept) noexcept;
+
     // The smallest read position r >= 0 (in the loop, loop > 0) whose rounded r / loop is at
     // least `limit` (above it when strictlyAbove), or infinity when there is none. The run
     // decides whether a head is in a window by comparing its read position with such bounds.

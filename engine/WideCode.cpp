@@ -1,7 +1,5 @@
 #include "WideCode.h"
 
-#include <atomic>
-
 namespace WideCode
 {
     namespace
@@ -13,10 +11,12 @@ namespace WideCode
         }
 
         const bool hasAvx2 = processorHasAvx2();
-        std::atomic<bool> allowed { true };
     }
 
-    bool inUse() noexcept { return hasAvx2 && allowed.load (std::memory_order_relaxed); }
+    namespace Detail
+    {
+        std::atomic<bool> active { hasAvx2 };
+    }
 
-    void allow (bool a) noexcept { allowed.store (a, std::memory_order_relaxed); }
+    void allow (bool a) noexcept { Detail::active.store (hasAvx2 && a, std::memory_order_relaxed); }
 }

@@ -56,6 +56,26 @@ void ZibAudioProcessor::handleExtraGenOutput (int, juce::AudioBuffer<float>&) {}
 void ZibAudioProcessor::handleInputChannel (int, juce::AudioBuffer<float>&) {}
 void ZibAudioProcessor::handleSampleSpike (int, int) {}
 
+// Whether the class of this processor gives handleInputChannel a body of its own: the base's
+// does nothing with its copy, so without one no copy needs to be made. GCC gives the function
+// that a virtual call on this object reaches (a bound member function converted to a function
+// pointer) and the base's own (a member function constant converted). Elsewhere the copies are
+// always made.
+bool ZibAudioProcessor::hasInputChannelHook() noexcept
+{
+   #if defined (__GNUC__) && ! defined (__clang__)
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wpmf-conversions"
+    #pragma GCC diagnostic ignored "-Wpedantic"
+    using Hook = void (*) (ZibAudioProcessor*, int, juce::AudioBuffer<float>&);
+    return reinterpret_cast<Hook> (this->*(&ZibAudioProcessor::handleInputChannel))
+           != reinterpret_cast<Hook> (&ZibAudioProcessor::handleInputChannel);
+    #pragma GCC diagnostic pop
+   #else
+    return true;
+   #endif
+}
+
 bool ZibAudioProcessor::isLayoutAccepted (const BusesLayout& layouts)
 {
     const auto input = layouts.getMainInputChannelSet();
@@ -142,10 +162,12 @@ void ZibAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
 
     writePlayheadValues();
 
-    // Every channel's hook gets a fresh copy of the whole block (a hook may change its copy).
+    // Every channel's hook gets a fresh copy of the whole block (a hook may change its copy);
+    // without a hook of the product's there is nothing to copy for.
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    for (int channel = 0; channel < numChannels; ++channel)
+    const int hookedChannels = hasInputChannelHook() ? numChannels : 0;
+    for (int channel = 0; channel < hookedChannels; ++channel)
     {
         inputChannelBuffer.setSize (numChannels, numSamples, false, false, true);
         if (buffer.hasBeenCleared())
@@ -159,7 +181,7 @@ void ZibAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     for (int channel = totalInputs; channel < totalOutputs && channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    genWrapper->processBlock (buffer);
+    genWrapper->processWithAccess (buffer); // (the caller holds the wrapper's scope)
 
     reportLatency();
 }

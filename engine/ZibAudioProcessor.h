@@ -91,6 +91,7 @@ protected:
 private:
     void writePlayheadValues();
     void reportLatency();
+    bool hasInputChannelHook() noexcept;
     void applyParamsTree (juce::ValueTree params);
     void mergeInternals (const juce::ValueTree& internals);
 

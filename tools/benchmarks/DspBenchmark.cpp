@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -95,6 +96,63 @@ namespace
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
+    // A host's transport: playing at 120 bpm in 4/4, moving on with every block.
+    struct PlayingHost : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (120.0);
+            info.setTimeSignature (TimeSignature { 4, 4 });
+            info.setTimeInSamples (samples);
+            info.setTimeInSeconds ((double) samples / 48000.0);
+            info.setPpqPosition ((double) samples / 48000.0 * 2.0);
+            info.setIsPlaying (true);
+            return info;
+        }
+
+        int64_t samples = 0;
+    };
+
+    // processBlock as a host with a playing transport calls it, at 48 kHz: with small blocks
+    // the work done once per block (transport, parameters, conversions) weighs the most.
+    void BM_ProcessBlockPlaying (benchmark::State& bench)
+    {
+        const int block = (int) bench.range (0);
+
+        PlayingHost host;
+        DrellowAudioProcessor processor;
+        processor.setPlayHead (&host);
+        processor.prepareToPlay (48000.0, block);
+        if (bench.range (1) == heavy)
+            applyHeavy ([&] (int index, double value) { processor.genWrapper->setDspParameter (index, value); });
+
+        juce::AudioBuffer<float> buffer (2, block), input (2, block);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < block; ++i)
+            input.setSample (0, i, 0.5f * std::sin (0.01f * (float) i)), input.setSample (1, i, 0.3f * std::cos (0.013f * (float) i));
+
+        for (auto _ : bench)
+        {
+            for (int c = 0; c < 2; ++c)
+                std::memcpy (buffer.getWritePointer (c), input.getReadPointer (c), sizeof (float) * (size_t) block);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+            host.samples += block;
+        }
+
+        bench.counters["per_frame"] = benchmark::Counter ((double) bench.iterations() * block,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    void playingArguments (benchmark::internal::Benchmark* b)
+    {
+        for (int settings : { defaults, heavy })
+            for (int block : { 64, 128, 256, 512, 2048 })
+                b->Args ({ block, settings });
+        b->ArgNames ({ "block", "heavy" });
+    }
+
     void frameArguments (benchmark::internal::Benchmark* b)
     {
         for (int settings : { defaults, heavy })
@@ -136,5 +194,6 @@ namespace
 
 BENCHMARK (BM_Perform)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProcessBlock)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ProcessBlockPlaying)->Apply (playingArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ConstructAndPrepare)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (BM_ConstructOnly)->Unit (benchmark::kMillisecond)->Iterations (10);
