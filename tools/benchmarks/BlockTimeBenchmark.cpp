@@ -26,6 +26,7 @@
 #include "engine/DspState.h"
 #include "engine/LoopDelay.h"
 #include "engine/RandomRamp.h"
+#include "tools/benchmarks/support/PlayingHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,24 +163,7 @@ namespace
         bench.counters["switched_out"] = switchedOut;
     }
 
-    // A host's transport: playing at 120 bpm in 4/4, moving on with every block.
-    struct PlayingHost : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setTimeInSamples (samples);
-            info.setTimeInSeconds ((double) samples / sampleRate);
-            info.setPpqPosition ((double) samples / sampleRate * 2.0);
-            info.setPpqPositionOfLastBarStart (std::floor ((double) samples / sampleRate * 0.5) * 4.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-        int64_t samples = 0;
-    };
+    using BenchmarkSupport::PlayingHost;
 
     // The whole processor, as a host calls it, with a playing transport. With `display` set, an
     // oscilloscope display is attached and its reader keeps up (the capture is emptied after

@@ -3,6 +3,7 @@
 #include "engine/DrellowAudioProcessor.h"
 #include "engine/DspState.h"
 #include "engine/LoopDelay.h"
+#include "tools/benchmarks/support/PlayingHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,8 @@ namespace
             right[i] = 0.5 * std::cos (0.013 * (double) i);
         }
     }
+
+    using BenchmarkSupport::PlayingHost;
 
     void BM_Perform (benchmark::State& bench)
     {
@@ -95,24 +98,6 @@ namespace
         bench.counters["per_frame"] = benchmark::Counter ((double) bench.iterations() * block,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
-
-    // A host's transport: playing at 120 bpm in 4/4, moving on with every block.
-    struct PlayingHost : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setTimeInSamples (samples);
-            info.setTimeInSeconds ((double) samples / 48000.0);
-            info.setPpqPosition ((double) samples / 48000.0 * 2.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-        int64_t samples = 0;
-    };
 
     // processBlock as a host with a playing transport calls it, at 48 kHz: with small blocks
     // the work done once per block (transport, parameters, conversions) weighs the most.
