@@ -6,6 +6,19 @@
 namespace
 {
     constexpr int numCaptureLanes = 4;
+    constexpr juce::uint32 allOutputs = (1u << DspPatch::numOutputs) - 1;
+
+    // The outputs that no capture lane takes.
+    constexpr juce::uint32 uncapturedOutputsMask()
+    {
+        juce::uint32 mask = 0;
+        for (int output = 0; output < DspPatch::numOutputs; ++output)
+            if (DrellowAudioProcessor::captureLaneForOutput (output) < 0)
+                mask |= 1u << output;
+        return mask;
+    }
+
+    constexpr juce::uint32 uncapturedOutputs = uncapturedOutputsMask();
 }
 
 DrellowAudioProcessor::DrellowAudioProcessor()
@@ -32,16 +45,23 @@ bool DrellowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return isLayoutAccepted (layouts);
 }
 
-int DrellowAudioProcessor::captureLaneForOutput (int outputIndex) noexcept
+// Whether handleExtraGenOutput is this class's own, which reads nothing but the capture's
+// lanes while a block is captured. GCC gives the function that a virtual call on this object
+// reaches (a bound member function converted to a function pointer) and this class's own (a
+// member function constant converted). Elsewhere every output is always handed on.
+bool DrellowAudioProcessor::outputHookIsTheCaptures() noexcept
 {
-    switch (outputIndex)
-    {
-        case 2: return 1;
-        case 3: return 3;
-        case 4: return 0;
-        case 5: return 2;
-        default: return -1;
-    }
+   #if defined (__GNUC__) && ! defined (__clang__)
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wpmf-conversions"
+    #pragma GCC diagnostic ignored "-Wpedantic"
+    using Hook = void (*) (ZibAudioProcessor*, int, juce::AudioBuffer<float>&);
+    return reinterpret_cast<Hook> (this->*(&ZibAudioProcessor::handleExtraGenOutput))
+           == reinterpret_cast<Hook> (&DrellowAudioProcessor::handleExtraGenOutput);
+    #pragma GCC diagnostic pop
+   #else
+    return false;
+   #endif
 }
 
 void DrellowAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
@@ -86,9 +106,15 @@ void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buff
     // Without a display nothing is stored: the lanes are not even copied.
     const bool handOver = capture.captureChannels.size() == numCaptureLanes;
 
+    // The capture is the only reader of the engine's outputs besides the host's buffer (unless
+    // a subclass hooks them too): while nothing is captured, none of them is handed on.
+    const bool onlyTheCaptureReads = outputHookIsTheCaptures();
+
     if (! handOver || ! capture.channelInfo.isCapturing())
     {
+        genWrapper->unreadOutputs = onlyTheCaptureReads ? allOutputs : 0;
         ZibAudioProcessor::processBlock (buffer, midi);
+        genWrapper->unreadOutputs = 0;
         if (handOver)
             capture.channelInfo.skipBlock();
         return;
@@ -107,7 +133,9 @@ void DrellowAudioProcessor::processCapturedPiece (juce::AudioBuffer<float>& buff
             if (const int lane = captureLaneForOutput (output); lane >= 0)
                 genWrapper->outputSinks[(size_t) output] = ring.laneDestination (lane);
 
+    genWrapper->unreadOutputs = onlyTheCaptureReads ? uncapturedOutputs : 0;
     ZibAudioProcessor::processBlock (buffer, midi);
+    genWrapper->unreadOutputs = 0;
 
     genWrapper->outputSinks.fill (nullptr);
     ring.finish (capture.captureBuffer.getArrayOfReadPointers(), capture.captureNumChannels, lanesWrittenInPlace, getPlayHead());

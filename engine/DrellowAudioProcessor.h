@@ -19,7 +19,17 @@ public:
     void handleExtraGenOutput (int outputIndex, juce::AudioBuffer<float>& block) override;
 
     // The capture lane of each DSP output, or -1 for outputs that are not captured.
-    static int captureLaneForOutput (int outputIndex) noexcept;
+    static constexpr int captureLaneForOutput (int outputIndex) noexcept
+    {
+        switch (outputIndex)
+        {
+            case 2: return 1;
+            case 3: return 3;
+            case 4: return 0;
+            case 5: return 2;
+            default: return -1;
+        }
+    }
 
     std::function<void (double sampleRate, int blockSize)> onPrepared;
     ZibAudio::Oscilloscope::Processor oscilloscopeProcessor;
@@ -30,6 +40,7 @@ public:
 
 private:
     void processCapturedPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    bool outputHookIsTheCaptures() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrellowAudioProcessor)
 };

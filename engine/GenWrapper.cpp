@@ -379,6 +379,7 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
     for (int o = 0; o < DspPatch::numOutputs; ++o)
     {
         const double* output = dspOutputs[(size_t) o].get();
+        const bool unread = (unreadOutputs & (1u << o)) != 0;
 
         if (o < 2)
         {
@@ -387,13 +388,15 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
                 float* destination = buffer.getWritePointer (o);
                 convert (output, destination);
                 outputValues[(size_t) o].store (SampleConversion::peakOf (destination, n), std::memory_order_relaxed);
-                std::memcpy (startOutput(), destination, sizeof (float) * (size_t) n);
+                if (! unread)
+                    std::memcpy (startOutput(), destination, sizeof (float) * (size_t) n);
             }
-            else
+            else if (! unread)
             {
                 outputBuffer.clear();
             }
-            callOutput (o);
+            if (! unread)
+                callOutput (o);
         }
         else if (sampleSpikeOutputs.contains (o))
         {
@@ -411,6 +414,10 @@ void GenWrapper::deliverOutputs (juce::AudioBuffer<float>& buffer, int n)
                 juce::AudioBuffer<float> delivered (&sink, 1, n);
                 outputCallbacks[(size_t) o] (o, delivered);
             }
+        }
+        else if (unread)
+        {
+            outputValues[(size_t) o].store (n > 0 && output != nullptr ? (float) output[0] : 0.0f, std::memory_order_relaxed);
         }
         else
         {

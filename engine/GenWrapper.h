@@ -106,6 +106,12 @@ public:
     // block's length on that memory. Used only for a block that is processed in one piece (no
     // longer than maxBlockLength()): a longer one is delivered through outputBuffer.
     std::array<float*, DspPatch::numOutputs> outputSinks {};
+
+    // Audio thread: the outputs (bit o for output o) whose callbacks would not read the next
+    // block. Their callbacks are not called, and an output that only feeds its callback is
+    // converted no further than the first sample that outputValues keeps. Set by the processor
+    // around a block; 0 delivers everything.
+    juce::uint32 unreadOutputs = 0;
     int silentBlockCount = 0;
     int silentBlocksBeforeSleep = 5;
     std::atomic<bool> sleepWhenSilent { true };

@@ -225,3 +225,38 @@ TEST (Processor, ANewInstancesTapeHoldsNoMemoryAfterOthersWereClosed)
         EXPECT_LT (residentPages * pageSize, (size_t) 1 << 20) << "round " << round;
     }
 }
+
+TEST (Processor, OutputsThatNobodyReadsStillGiveTheSameAudioAndOutputValues)
+{
+    // The product alone hands no output on while nothing is captured; a processor that hooks the
+    // outputs gets them all. Both must give the host and the output values the same.
+    DrellowAudioProcessor plain;
+    RecordingProcessor hooked;
+    juce::MidiBuffer midi;
+    for (auto* processor : { (ZibAudioProcessor*) &plain, (ZibAudioProcessor*) &hooked })
+    {
+        processor->prepareToPlay (48000, 256);
+        setPlain (*processor, "tape2", 1);
+        setPlain (*processor, "tape1age", 100);
+    }
+
+    long t = 0;
+    for (int block = 0; block < 40; ++block)
+    {
+        const int n = block % 3 == 0 ? 256 : 97;
+        juce::AudioBuffer<float> a (2, n), b (2, n);
+        for (int i = 0; i < n; ++i, ++t)
+            for (auto* buffer : { &a, &b })
+                buffer->setSample (0, i, (float) std::sin (0.01 * (double) t)), buffer->setSample (1, i, (float) std::cos (0.013 * (double) t));
+
+        plain.processBlock (a, midi);
+        hooked.processBlock (b, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << block;
+        for (int o = 0; o < DspPatch::numOutputs; ++o)
+            ASSERT_EQ (plain.genWrapper->outputValues[(size_t) o].load(), hooked.genWrapper->outputValues[(size_t) o].load()) << block << " " << o;
+    }
+    EXPECT_EQ (hooked.outputCalls.size(), 40u * DspPatch::numOutputs);
+}
