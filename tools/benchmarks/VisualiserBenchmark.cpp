@@ -2,13 +2,16 @@
 // sizes with both tapes playing at 48 kHz, the capture's share of the audio thread per block of
 // 512, and the memory the capture holds per instance.
 #include "engine/DrellowAudioProcessor.h"
+#include "engine/SampleConversion.h"
 #include "visualiser/OscilloscopeDisplay.h"
 
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -79,8 +82,9 @@ namespace
         const juce::uint32 colours[] = { 0x5950ceae, 0xff50ceae, 0x593e9acc, 0xff3e9acc };
         for (int i = 0; i < lanes.size(); ++i)
         {
-            lanes[i]->colour = colours[i];
-            lanes[i]->lineThickness = (i % 2 == 1) ? 0.006f * 662.0f * (float) scale * 0.6f : 1.0f;
+            auto* lane = lanes.getUnchecked (i);
+            lane->colour = colours[i];
+            lane->lineThickness = (i % 2 == 1) ? 0.006f * 662.0f * (float) scale * 0.6f : 1.0f;
         }
         return display;
     }
@@ -137,6 +141,41 @@ namespace
         }
 
         info.detachDisplay();
+    }
+
+    // What any capture that keeps every sample of four lanes pays at the least: the bare copy of
+    // one block of 512 into four ring lanes of two seconds (no lock, no position, no indices),
+    // lap after lap, with nothing else competing for the cache.
+    void BM_CaptureCopyOnly512 (benchmark::State& bench)
+    {
+        const int capacity = ZibAudio::Oscilloscope::ChannelInfo::capacityForSampleRate (sampleRate);
+        std::vector<std::vector<float>> ring (4, std::vector<float> ((size_t) capacity, 0.0f));
+        std::vector<std::vector<float>> lanes (4, std::vector<float> (512, 0.25f));
+        int write = 0;
+
+        for (auto _ : bench)
+        {
+            for (int c = 0; c < 4; ++c)
+                std::memcpy (ring[(size_t) c].data() + write, lanes[(size_t) c].data(), 512 * sizeof (float));
+            write = (write + 512) & (capacity - 1);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    // The engine's four captured outputs of a block of 512, converted from the engine's doubles
+    // into floats in a buffer that stays in the cache: the part of the capture's cost that
+    // comes from handing the outputs on at all.
+    void BM_ConvertFourOutputs512 (benchmark::State& bench)
+    {
+        std::vector<std::vector<double>> outputs (4, std::vector<double> (512, 0.25));
+        std::vector<std::vector<float>> lanes (4, std::vector<float> (512, 0.0f));
+
+        for (auto _ : bench)
+        {
+            for (int c = 0; c < 4; ++c)
+                SampleConversion::toFloat (outputs[(size_t) c].data(), lanes[(size_t) c].data(), 512);
+            benchmark::ClobberMemory();
+        }
     }
 
     // The product's whole block (DSP, hand-over copies and capture) with and without a display;
@@ -250,5 +289,7 @@ BENCHMARK (BM_FullPositionSlotsPrepareTwice)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CapturePrepareTwiceClosed)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DisplayRefresh)->Arg (1)->Arg (2)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CapturePush512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_CaptureCopyOnly512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ConvertFourOutputs512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProductBlock512)->Arg (-1)->Arg (0)->Arg (1)->ArgName ("display")->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CreateAndPrepareTwice)->Unit (benchmark::kMillisecond)->Iterations (8);
