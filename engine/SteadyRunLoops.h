@@ -216,11 +216,8 @@
                 for (int j = 0; j < done; ++j)
                 {
                     const Vec input = lanes (inL[j], inR[j]);
-                    if (double* frame = reads.writeAt[j])
-                        _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
-
-                    const Vec frame1 = _mm_loadu_pd (reads.head1[j]);
-                    const Vec frame2 = _mm_loadu_pd (reads.head2[j]);
+                    Vec frame1, frame2;
+                    reads.recordAndRead (j, input, feedback, frame1, frame2);
                     const Wide s = _mm256_set_m128d (_mm_unpackhi_pd (frame1, frame2), _mm_unpacklo_pd (frame1, frame2));
                     const Wide g = _mm256_broadcast_pd (&reads.windowGain[j]);
                     const Wide h = _mm256_broadcast_pd (&reads.distanceGain[j]);
@@ -255,11 +252,8 @@
             for (int j = 0; j < done; ++j)
             {
                 const Vec input = lanes (inL[j], inR[j]);
-                if (double* frame = reads.writeAt[j])
-                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
-
-                const Vec frame1 = _mm_loadu_pd (reads.head1[j]);
-                const Vec frame2 = _mm_loadu_pd (reads.head2[j]);
+                Vec frame1, frame2;
+                reads.recordAndRead (j, input, feedback, frame1, frame2);
                 const Vec sL = _mm_unpacklo_pd (frame1, frame2);
                 const Vec sR = _mm_unpackhi_pd (frame1, frame2);
                 const Vec g = reads.windowGain[j];

@@ -13,6 +13,17 @@
             const double* head2[chunkLength];
             alignas (16) Vec windowGain[chunkLength];
             alignas (16) Vec distanceGain[chunkLength];
+
+            // The second pass's start of sample j: the input recorded onto the tape over what
+            // the feedback keeps of the frame there, then the two heads' frames read.
+            inline void recordAndRead (int j, Vec input, Vec feedback, Vec& frame1, Vec& frame2) const noexcept
+            {
+                if (double* frame = writeAt[j])
+                    _mm_storeu_pd (frame, _mm_add_pd (_mm_mul_pd (_mm_loadu_pd (frame), feedback), input));
+
+                frame1 = _mm_loadu_pd (head1[j]);
+                frame2 = _mm_loadu_pd (head2[j]);
+            }
         };
 
         // What the first pass keeps for the whole chunk, as the one-sample code works it out.
