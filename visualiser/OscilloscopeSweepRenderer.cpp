@@ -187,7 +187,10 @@ namespace ZibAudio::Oscilloscope
 
         juce::Rectangle<int> clear1, clear2;
 
-        if (xOld != lastSweepStart && xNew != lastSweepEnd)
+        // Every step starts where the last one ended, so the columns it enters have not been
+        // cleared yet, also when the last step reached no new column (its start and end are then
+        // this step's start): a slow sweep must not leave the previous sweep's trace behind.
+        if (xNew != xOld)
         {
             const auto band = [&area] (int from, int to)
             {

@@ -190,3 +190,19 @@ TEST_F (SweepDrawing, ASlowSweepThatSkipsColumnsStillDrawsEveryPeak)
     EXPECT_GE (rows.first, 0);
     EXPECT_LE (rows.first, 1);
 }
+
+TEST_F (SweepDrawing, ASlowSweepClearsEveryColumnItPasses)
+{
+    // Steps of 0.6 columns: every other step reaches no new column. The previous sweep's trace
+    // (here the whole image) must still be gone from every column the sweep has passed.
+    paintImageWhite();
+    info().phaseIncrement = 1.0f / (524.0f * 100.0f);  // 100 samples per column, steps of 60
+    info().phase = 0.0f;
+
+    for (int stepIndex = 0; stepIndex < 50; ++stepIndex)
+        draw (stepIndex * 60, 60);
+
+    // 50 steps of 0.6 columns: the sweep is at column 30.
+    EXPECT_EQ (ink ({ 0, 0, 30, 303 }), 0);
+    EXPECT_EQ (ink ({ 31, 0, 493, 303 }), 493 * 303);
+}
