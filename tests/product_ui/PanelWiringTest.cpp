@@ -94,6 +94,14 @@ TEST_F (Wiring, LaneAlphaTableAndOffThenOnRestoresTheOpeningLook)
         EXPECT_EQ (laneColour (2 * r.side) & 0xffffffu, (r.side == 0 ? 0x50ceaeu : 0x3e9accu));
     }
     EXPECT_TRUE (tapeLook (0) == opening);
+
+    // A value that is no side changes neither tape.
+    const TapeLook before[] = { tapeLook (0), tapeLook (1) };
+    for (int side : { -1, 2, 5 })
+    {
+        panel->setTapeEnabled (side, false);
+        EXPECT_TRUE (tapeLook (0) == before[0] && tapeLook (1) == before[1]) << "side " << side;
+    }
 }
 
 TEST_F (Wiring, SettingATapeFromTheHostEqualsAClickOnItsPowerSwitch)
