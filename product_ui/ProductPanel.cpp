@@ -201,7 +201,13 @@ void UI::setLaneAlpha (int index, juce::uint8 alpha)
 void UI::setTapeEnabled (int side, bool enabled)
 {
     using namespace PanelColours;
-    side = side == 0 ? 0 : 1;
+
+    // A value that is no side switches nothing; the panel only repaints.
+    if (side != 0 && side != 1)
+    {
+        repaint();
+        return;
+    }
 
     tapeDecks[side].setEnabled (enabled);
     speedSelectors[side].setEnabled (enabled);

@@ -65,7 +65,7 @@ public:
     void resized() override;
 
     // Puts one tape (side 0 or 1) into its on or off state: its widgets, its controls but the
-    // Gain label, and the alpha of its two visualiser lanes.
+    // Gain label, and the alpha of its two visualiser lanes. Any other side only repaints.
     void setTapeEnabled (int side, bool enabled);
 
     // Shows the time knob and label of the TimeMode toggle's state (notes when on, ms when off).

@@ -56,6 +56,12 @@ void TapeSpeedLightWay::paint (juce::Graphics& g)
                          isEnabled() ? 1.0f : disabledOpacity);
 }
 
+void TapeSpeedLightWay::enablementChanged()
+{
+    // Also called when a parent is switched on or off; a kept drawing would keep the old opacity.
+    repaint();
+}
+
 void TapeSpeedLightWay::comboBoxChanged (juce::ComboBox*) { repaint(); }
 
 void TapeSpeedLightWay::buttonClicked (juce::Button*) { repaint(); }

@@ -24,6 +24,7 @@ public:
     ~TapeSpeedLightWay() override;
 
     void paint (juce::Graphics&) override;
+    void enablementChanged() override;
     void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button*) override;
 

@@ -39,6 +39,9 @@ void SliderBoundLabel::mouseEnter (const juce::MouseEvent&)
     slider.hovered.exchange (true);
     if (auto* parent = getParentComponent())
         parent->repaint();
+    // The slider may keep its drawing between paints (buffered), which the parent's repaint
+    // does not renew: it draws its new hover state only when asked itself.
+    slider.repaint();
     hoverCallbacks.call (true);
 }
 
@@ -50,6 +53,7 @@ void SliderBoundLabel::mouseExit (const juce::MouseEvent&)
     slider.hovered.exchange (false);
     if (auto* parent = getParentComponent())
         parent->repaint();
+    slider.repaint();
     hoverCallbacks.call (false);
 }
 

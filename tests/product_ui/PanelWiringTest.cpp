@@ -94,6 +94,14 @@ TEST_F (Wiring, LaneAlphaTableAndOffThenOnRestoresTheOpeningLook)
         EXPECT_EQ (laneColour (2 * r.side) & 0xffffffu, (r.side == 0 ? 0x50ceaeu : 0x3e9accu));
     }
     EXPECT_TRUE (tapeLook (0) == opening);
+
+    // A value that is no side changes neither tape.
+    const TapeLook before[] = { tapeLook (0), tapeLook (1) };
+    for (int side : { -1, 2, 5 })
+    {
+        panel->setTapeEnabled (side, false);
+        EXPECT_TRUE (tapeLook (0) == before[0] && tapeLook (1) == before[1]) << "side " << side;
+    }
 }
 
 TEST_F (Wiring, SettingATapeFromTheHostEqualsAClickOnItsPowerSwitch)
@@ -182,6 +190,48 @@ TEST_F (Wiring, IndicatorsRepaintWhateverChangesTheirToggle)
     EXPECT_TRUE (repainted ([&] { setParameter ("freeze", freeze.getToggleState() ? 0.0f : 1.0f); }));
 
     panel->freezeIndicator.setCachedComponentImage (nullptr);
+}
+
+// Pointing at a value label lights its knob as pointing at the knob does, although the panel
+// keeps each knob's drawing between paints.
+TEST_F (Wiring, HoveringAValueLabelLightsItsKnob)
+{
+    makePanel();
+    struct Row { const char* what; int slider; std::unique_ptr<ZibAudio::UnitLabel> UI::* label; const char* parameter; };
+    const Row rows[] = {
+        { "Feedback", UI::feedbackSlider, &UI::feedbackLabel, "feedback" },
+        { "tape 1 Age", UI::tape1AgeSlider, &UI::tape1AgeLabel, "tape1age" },
+        { "Mix", UI::mixSlider, &UI::mixLabel, "mix" },
+    };
+
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+        setParameter (r.parameter, 1.0f); // a full arc or bar, so the colour change shows
+        auto& knob = slider (r.slider);
+        auto& label = *(panel.get()->*r.label);
+
+        // The knob's own pixels, where no label or name covers them.
+        const auto knobPixels = [&]
+        {
+            const auto image = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+            const auto area = knob.getBounds().getIntersection (image.getBounds());
+            juce::Array<juce::uint32> pixels;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    if (! label.getBounds().contains (x, y))
+                        pixels.add (image.getPixelAt (x, y).getARGB());
+            return pixels;
+        };
+
+        const auto rest = knobPixels();
+        const auto centre = label.getLocalBounds().getCentre().toFloat();
+        label.mouseEnter (TestSupport::mouseEvent (label, centre, {}));
+        EXPECT_TRUE (knob.hovered.load());
+        EXPECT_NE (knobPixels(), rest);
+        label.mouseExit (TestSupport::mouseEvent (label, centre, {}));
+        EXPECT_EQ (knobPixels(), rest);
+    }
 }
 
 TEST_F (Wiring, ValueLabelsAcceptEveryValueTheirKnobCanTake)

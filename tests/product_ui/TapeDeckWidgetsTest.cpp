@@ -326,3 +326,33 @@ TEST (TapeSpeedLightWay, ShowsTheSpeedOnlyWhileReverseIsOn)
         EXPECT_NEAR (centre.getAlpha(), row.enabled ? 255 : 128, 2);
     }
 }
+
+// The panel keeps the strip's drawing between paints: switching the tape (or a parent) off or
+// on must draw it again at its new opacity, not show the old drawing.
+TEST (TapeSpeedLightWay, FollowsEnablementChangesAfterItHasBeenDrawn)
+{
+    FakeArt art;
+    for (auto* name : TapeSpeedLightWay::artNames())
+        art.solid (name, 292, 40);
+
+    SpeedList speeds;
+    speeds.list.setSelectedId (3, juce::dontSendNotification);
+    juce::ToggleButton reverse;
+    reverse.setToggleState (true, juce::dontSendNotification);
+
+    juce::Component parent;
+    TapeSpeedLightWay strip (speeds.list, reverse, art.source());
+    parent.addAndMakeVisible (strip);
+    parent.setBounds (0, 0, 292, 40);
+    strip.setBounds (0, 0, 292, 40);
+    strip.setBufferedToImage (true);
+
+    const auto alpha = [&] { return (int) LooksRender::paint (parent).getPixelAt (146, 20).getAlpha(); };
+    EXPECT_NEAR (alpha(), 255, 2);
+    strip.setEnabled (false);
+    EXPECT_NEAR (alpha(), 128, 2);
+    strip.setEnabled (true);
+    EXPECT_NEAR (alpha(), 255, 2);
+    parent.setEnabled (false);
+    EXPECT_NEAR (alpha(), 128, 2);
+}
