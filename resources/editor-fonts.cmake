@@ -1,8 +1,8 @@
 # The editor's two typefaces, taken when the build is configured from the installed Debian font packages
 # (scripts/extra-packages.txt) under fixed resource names:
-#   CaptionFont.ttf  Comfortaa Bold            (fonts-comfortaa, SIL Open Font Licence 1.1)
+#   CaptionFont.ttf  Roboto Condensed Medium   (fonts-roboto-unhinted, Apache licence 2.0)
 #   DisplayFont.ttf  Roboto Condensed Regular  (fonts-roboto-unhinted, Apache licence 2.0)
-set(DRELLOW_CAPTION_FONT_SOURCE "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")
+set(DRELLOW_CAPTION_FONT_SOURCE "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Medium.ttf")
 set(DRELLOW_DISPLAY_FONT_SOURCE "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Regular.ttf")
 
 foreach(_font IN ITEMS DRELLOW_CAPTION_FONT_SOURCE DRELLOW_DISPLAY_FONT_SOURCE)

@@ -177,8 +177,10 @@ TEST (EditorFonts, MadeOnceFromTheEmbeddedTypefaces)
     EXPECT_FLOAT_EQ (caption.getHeight(), 14.0f);
 
     // The glyphs come from the embedded data, not a system fallback.
-    EXPECT_EQ (caption.getTypefaceName(), "Comfortaa");
+    EXPECT_EQ (caption.getTypefaceName(), "Roboto Condensed");
+    EXPECT_EQ (caption.getTypefaceStyle(), "Medium");
     EXPECT_EQ (display.getTypefaceName(), "Roboto Condensed");
+    EXPECT_EQ (display.getTypefaceStyle(), "Regular");
     for (auto* text : { "Feedback", "Tape I", "Time Mode" })
         EXPECT_GT (caption.getStringWidthFloat (text), 0.0f);
     EXPECT_GT (display.getStringWidthFloat ("-12.5 0123456789 %"), 0.0f);

@@ -2,9 +2,15 @@
 // cases at the design size, logos, names, fonts, lane thickness and the background's fit.
 #include "PanelTestFixture.h"
 
+#include "editor/EditorFonts.h"
 #include "product_ui/PanelColours.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace DrellowUI::PanelGrid;
 
@@ -129,6 +135,40 @@ TEST (PanelGrid, HoverNameCentresAndFontsAtTheDefaultSize)
     EXPECT_NEAR (nameFontHeight (nameFontB, 662), 60.0f, 0.001f);
     EXPECT_FLOAT_EQ (positionLaneThickness (400), 2.4f);
     EXPECT_FLOAT_EQ (positionLaneThickness (662), 3.972f);
+}
+
+// The names in the caption font at their places: each lies inside the panel, and names on one
+// line do not run into each other ("Tape II" cut at the right edge reads "Tape I").
+TEST (PanelGrid, HoverNamesFitInsideThePanelAndKeepApart)
+{
+    const char* texts[] = { "Mix", "Feedback", "Basetime", "Spread", "Tape I", "Tape II", "Reverse", "Reverse",
+                            "Age", "Shine", "Gain", "Age", "Shine", "Gain", "Freeze", "Time Mode" };
+    static_assert (std::size (texts) == (size_t) numNames);
+
+    for (const auto& [w, h] : { std::pair { 983, 400 }, std::pair { 1628, 662 }, std::pair { 3932, 1600 } })
+    {
+        const auto timeModeSwitch = childBounds (Child::timeMode, w, h);
+        std::vector<std::pair<int, juce::Range<float>>> spans;  // (line, horizontal extent)
+
+        for (int i = 0; i < numNames; ++i)
+        {
+            auto font = getCaptionFont();
+            font.setHeight (nameFontHeight (usesLargeNameFont ((Name) i) ? nameFontB : nameFontA, h));
+            const auto centre = nameCentre ((Name) i, w, h, timeModeSwitch);
+            const float half = font.getStringWidthFloat (texts[i]) / 2.0f;
+            const auto span = juce::Range<float> ((float) centre.x - half, (float) centre.x + half);
+
+            EXPECT_GE (span.getStart(), 0.0f) << texts[i] << " at " << w << " x " << h;
+            EXPECT_LE (span.getEnd(), (float) w) << texts[i] << " at " << w << " x " << h;
+            spans.push_back ({ centre.y, span });
+        }
+
+        for (size_t a = 0; a < spans.size(); ++a)
+            for (size_t b = a + 1; b < spans.size(); ++b)
+                if (std::abs (spans[a].first - spans[b].first) < h / 20)
+                    EXPECT_FALSE (spans[a].second.intersects (spans[b].second))
+                        << texts[a] << " and " << texts[b] << " at " << w << " x " << h;
+    }
 }
 
 TEST (PanelGrid, AZeroSizedPanelGivesZeroSizedChildren)
