@@ -8,7 +8,7 @@ namespace ZibAudio::PluginNotifications
 
 namespace
 {
-    // The objects of a list with a non-empty id, at most `limit` of them.
+    // The objects of a list with a usable id, at most `limit` of them.
     juce::Array<Notification> usableNotifications (const juce::Array<Notification>& list, int limit)
     {
         juce::Array<Notification> usable;
@@ -18,7 +18,7 @@ namespace
             if (usable.size() >= limit)
                 break;
 
-            if (n.json.isObject() && n.getId().isNotEmpty())
+            if (n.hasUsableId())
                 usable.add (n);
         }
 
@@ -127,7 +127,7 @@ juce::Array<Notification> NotificationManager::parseAnswer (const juce::String& 
             {
                 Notification n (element);
 
-                if (n.getId().isNotEmpty())
+                if (n.hasUsableId())
                     list.add (std::move (n));
             }
         }
