@@ -108,6 +108,29 @@ TEST (NotificationCard, DecodesOnlyPicturesItCanAffordAndFallsBackToTheDefault)
     EXPECT_GT (image.getPixelAt (centre.x, centre.y).getAlpha(), 200);
 }
 
+TEST (NotificationCard, ThePicturesOfOneListTogetherStayWithinAPixelBudget)
+{
+    // Each picture may pass the limits of one picture, yet a 4 MB answer holds some forty
+    // 4096 x 4096 pictures (64 MB each decoded). Beyond its budget a list shows the default picture.
+    NotificationPictureCache pictures (2 * 64 * 64);
+    const auto red = pngBase64 (juce::Colours::red, 64, 64);
+    const auto green = pngBase64 (juce::Colours::green, 64, 64);
+    const auto blue = pngBase64 (juce::Colours::blue, 64, 64);
+
+    EXPECT_TRUE (pictures.get (red).isValid());
+    EXPECT_TRUE (pictures.get (green).isValid());
+    EXPECT_TRUE (pictures.get (red).isValid()); // the same picture again costs nothing more
+    EXPECT_FALSE (pictures.get (blue).isValid());
+
+    // The next list starts with the whole budget; what it does not show is let go.
+    pictures.dropUnused();
+    EXPECT_TRUE (pictures.get (blue).isValid());
+    EXPECT_TRUE (pictures.get (green).isValid());
+    EXPECT_FALSE (pictures.get (red).isValid());
+    pictures.dropUnused();
+    EXPECT_EQ (pictures.size(), 2);
+}
+
 TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
 {
     struct Case { const char* name; juce::MemoryBlock data; bool known; int w, h; };
