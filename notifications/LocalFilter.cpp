@@ -156,6 +156,33 @@ FilterEntry LocalFilter::update (const FilterEntry& entry, bool notify)
     return entry;
 }
 
+void LocalFilter::changeAll (const juce::Array<Notification>& notifications,
+                             const std::function<void (FilterEntry&)>& change, bool notify)
+{
+    auto entries = load();
+
+    for (auto& notification : notifications)
+    {
+        const auto id = notification.getId();
+        auto index = indexOfId (entries, id);
+
+        if (index < 0)
+        {
+            FilterEntry fresh;
+            fresh.id = id;
+            entries.add (fresh);
+            index = entries.size() - 1;
+        }
+
+        change (entries.getReference (index));
+    }
+
+    const auto saved = save (entries);
+
+    if (notify)
+        tellListeners (saved);
+}
+
 FilterEntry LocalFilter::find (const Notification& notification) const
 {
     const auto id = notification.getId();

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace ZibAudio::PluginNotifications
 {
 
@@ -63,6 +65,12 @@ public:
     // Sets the flags of the first entry with this id (adding it when there is none, through
     // `add`). With notify, the listeners are told.
     FilterEntry update (const FilterEntry& entry, bool notify);
+
+    // Applies `change` to the first entry of each notification (a new all-false entry, changed,
+    // for one that has none) with one read and one write of the file. With notify, the listeners
+    // are told once.
+    void changeAll (const juce::Array<Notification>& notifications,
+                    const std::function<void (FilterEntry&)>& change, bool notify);
 
     // The notification's entry, or an entry with an empty id when it has none. Never writes and
     // tells nobody.

@@ -118,7 +118,19 @@ TEST (NotificationsPanel, ClearAllDismissesEveryNotificationAndShowsUpToDate)
     EXPECT_EQ (f.panel->getCounter().getCount(), 2);
     EXPECT_FALSE (f.panel->getUpToDateView().isVisible());
 
+    // One write and one rebuild for the whole list: one per notification rebuilt every card N
+    // times, each card reading the flags file (ten seconds for 200 notifications).
+    struct Publications : NotificationManager::Listener
+    {
+        int count = 0;
+        void visibleNotificationsChanged (juce::Array<Notification>) override { ++count; }
+    } publications;
+    f.manager->addListener (&publications);
+    publications.count = 0;
+
     f.panel->getClearAllButton().clicked();
+    EXPECT_EQ (publications.count, 1);
+    f.manager->removeListener (&publications);
 
     EXPECT_EQ (f.panel->getCounter().getCount(), 0);
     EXPECT_TRUE (f.panel->getUpToDateView().isVisible());
