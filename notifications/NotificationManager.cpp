@@ -71,6 +71,9 @@ void NotificationManager::addListener (Listener* listener)
         return;
 
     listeners.add (listener);
+
+    // A list view looks up the flags of every notification: one read of the file for all of them.
+    const LocalFilter::ReadBatch batch (filter);
     listener->visibleNotificationsChanged (visibleNotifications);
 }
 
@@ -214,6 +217,8 @@ void NotificationManager::pruneFlags (juce::Array<FilterEntry>& entries)
 
 void NotificationManager::publish()
 {
+    // Every view looks up the flags of every notification: one read of the file for the pass.
+    const LocalFilter::ReadBatch batch (filter);
     auto entries = filter.load();
 
     if (! notifications.isEmpty())
