@@ -157,6 +157,35 @@ TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
     }
 }
 
+TEST (NotificationCard, LaysOutOnlyTheBeginningOfAVeryLongTitleOrBodyAndLooksTheSame)
+{
+    const auto longText = juce::String::repeatedString ("word ", 200000); // a million characters
+    EXPECT_EQ (NotificationElement::textToFit (longText).length(), NotificationElement::maxFittedCharacters);
+    EXPECT_EQ (NotificationElement::textToFit ("Short"), "Short");
+
+    auto spec = sampleSpec (1, false);
+    spec.title = longText;
+    spec.body = longText;
+    CardFixture f (spec);
+    NotificationElement card (f.notification, f.manager.get());
+    card.setSize (600, 141);
+
+    auto cut = spec;
+    cut.title = longText.substring (0, NotificationElement::maxFittedCharacters);
+    cut.body = cut.title;
+    NotificationElement same (makeNotification (cut), f.manager.get());
+    same.setSize (600, 141);
+
+    const auto drawn = render (card), expected = render (same);
+    int differing = 0;
+
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+            differing += drawn.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (NotificationCard, WritesThePublicationDateInTheLocalTimeZone)
 {
     const auto previous = juce::SystemStats::getEnvironmentVariable ("TZ", {});
