@@ -59,8 +59,35 @@ FilterEntry LocalFilter::entryOf (const juce::MemoryBlock& payload)
     return entry;
 }
 
+LocalFilter::ReadBatch::~ReadBatch()
+{
+    if (--filter.batchDepth == 0)
+        filter.batchEntries.reset();
+}
+
+const juce::Array<FilterEntry>& LocalFilter::current (juce::Array<FilterEntry>& scratch) const
+{
+    if (batchDepth > 0)
+    {
+        if (! batchEntries.has_value())
+            batchEntries = readFile();
+
+        return *batchEntries;
+    }
+
+    scratch = readFile();
+    return scratch;
+}
+
 juce::Array<FilterEntry> LocalFilter::load() const
 {
+    juce::Array<FilterEntry> scratch;
+    return current (scratch);
+}
+
+juce::Array<FilterEntry> LocalFilter::readFile() const
+{
+    ++fileReads;
     juce::MemoryBlock data;
 
     if (! readNotificationFile (filterFile, data))
@@ -86,7 +113,12 @@ juce::Array<FilterEntry> LocalFilter::save (const juce::Array<FilterEntry>& entr
     if (written != nullptr)
         *written = replaced;
 
-    return load();
+    auto stored = readFile();
+
+    if (batchDepth > 0)
+        batchEntries = stored;
+
+    return stored;
 }
 
 void LocalFilter::tellListeners (const juce::Array<FilterEntry>& entries)
@@ -156,11 +188,39 @@ FilterEntry LocalFilter::update (const FilterEntry& entry, bool notify)
     return entry;
 }
 
+void LocalFilter::changeAll (const juce::Array<Notification>& notifications,
+                             const std::function<void (FilterEntry&)>& change, bool notify)
+{
+    auto entries = load();
+
+    for (auto& notification : notifications)
+    {
+        const auto id = notification.getId();
+        auto index = indexOfId (entries, id);
+
+        if (index < 0)
+        {
+            FilterEntry fresh;
+            fresh.id = id;
+            entries.add (fresh);
+            index = entries.size() - 1;
+        }
+
+        change (entries.getReference (index));
+    }
+
+    const auto saved = save (entries);
+
+    if (notify)
+        tellListeners (saved);
+}
+
 FilterEntry LocalFilter::find (const Notification& notification) const
 {
     const auto id = notification.getId();
+    juce::Array<FilterEntry> scratch;
 
-    for (auto& entry : load())
+    for (auto& entry : current (scratch))
         if (entry.id == id)
             return entry;
 

@@ -36,6 +36,23 @@ void Notification::refreshProperties()
             properties.set (property.name.toString(), property.value.toString());
 }
 
+bool Notification::hasUsableId() const
+{
+    auto* object = json.getDynamicObject();
+
+    if (object == nullptr)
+        return false;
+
+    // The value `properties` took its "id" text from: the last key that matches ignoring case.
+    const juce::var* id = nullptr;
+
+    for (auto& property : object->getProperties())
+        if (property.name.toString().equalsIgnoreCase ("id"))
+            id = &property.value;
+
+    return id != nullptr && ! id->isObject() && ! id->isArray() && getId().isNotEmpty();
+}
+
 juce::MemoryBlock serialiseNotification (const Notification& notification)
 {
     const auto text = juce::JSON::toString (notification.json);

@@ -29,6 +29,12 @@ public:
     // notification when their ids are equal (exact comparison).
     juce::String getId() const { return properties["id"]; }
 
+    // True when the record has an id that names it the same way at every reading: a JSON object
+    // whose "id" has a non-empty text and is no object or array. An object's text is its address
+    // in memory, which changes each time the record is parsed, and an array's is "[Array]" for
+    // every array: such ids name nothing, and their records count as having no id.
+    bool hasUsableId() const;
+
     juce::var json;
     juce::StringPairArray properties { true }; // keys compared ignoring case
 };

@@ -96,12 +96,8 @@ void NotificationBubble::visibleNotificationsChanged (juce::Array<Notification> 
     fader.fadeTo (1.0f, fadeInMs);
     startTimer (showMs);
 
-    for (auto& notification : fresh)
-    {
-        auto entry = manager.filter.get (notification);
-        entry.shown = true;
-        manager.filter.update (entry, false);
-    }
+    // Announced: one write for all of them, telling nobody (the list has not changed).
+    manager.filter.changeAll (fresh, [] (FilterEntry& entry) { entry.shown = true; }, false);
 }
 
 void NotificationBubble::timerCallback()

@@ -84,6 +84,11 @@ juce::String NotificationElement::formatDate (const juce::String& publicationTim
     return juce::Time (parseMilliseconds (publicationTime)).toString (true, false);
 }
 
+juce::String NotificationElement::textToFit (const juce::String& text)
+{
+    return text.length() > maxFittedCharacters ? text.substring (0, maxFittedCharacters) : text;
+}
+
 void NotificationElement::visibleNotificationsChanged (juce::Array<Notification>)
 {
     const auto entry = manager->filter.find (notification);
@@ -140,7 +145,7 @@ void NotificationElement::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (titleColour));
         g.setFont (getNotificationFont().withHeight (0.48f * titleArea.getHeight()));
-        g.drawFittedText (notification.properties["title"], titleArea.toNearestInt(),
+        g.drawFittedText (textToFit (notification.properties["title"]), titleArea.toNearestInt(),
                           juce::Justification::topLeft, 2, 1.0f);
     }
 
@@ -148,7 +153,7 @@ void NotificationElement::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (over ? bodyHoverColour : bodyColour));
         g.setFont (getNotificationBodyFont().withHeight (0.4f * titleArea.getHeight()));
-        g.drawFittedText (notification.properties["body"], bodyArea.toNearestInt(),
+        g.drawFittedText (textToFit (notification.properties["body"]), bodyArea.toNearestInt(),
                           juce::Justification::topLeft, 3, 1.0f);
     }
 

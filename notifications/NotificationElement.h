@@ -31,6 +31,12 @@ public:
     // The publication time as the card writes it: "14 Nov 2023" in the local time zone.
     static juce::String formatDate (const juce::String& publicationTime);
 
+    // The part of a title or body that the card lays out. The fitted layout shows two or three
+    // lines, but it lays out the whole text first: a megabyte of text from the service took a
+    // second at every paint. The lines shown fit well within this many characters.
+    static constexpr int maxFittedCharacters = 1000;
+    static juce::String textToFit (const juce::String& text);
+
     // Card height / card width of the art (0.23 when the art is missing).
     float getArtHeightRatio() const;
 

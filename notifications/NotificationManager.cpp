@@ -8,7 +8,7 @@ namespace ZibAudio::PluginNotifications
 
 namespace
 {
-    // The objects of a list with a non-empty id, at most `limit` of them.
+    // The objects of a list with a usable id, at most `limit` of them.
     juce::Array<Notification> usableNotifications (const juce::Array<Notification>& list, int limit)
     {
         juce::Array<Notification> usable;
@@ -18,7 +18,7 @@ namespace
             if (usable.size() >= limit)
                 break;
 
-            if (n.json.isObject() && n.getId().isNotEmpty())
+            if (n.hasUsableId())
                 usable.add (n);
         }
 
@@ -71,6 +71,9 @@ void NotificationManager::addListener (Listener* listener)
         return;
 
     listeners.add (listener);
+
+    // A list view looks up the flags of every notification: one read of the file for all of them.
+    const LocalFilter::ReadBatch batch (filter);
     listener->visibleNotificationsChanged (visibleNotifications);
 }
 
@@ -127,7 +130,7 @@ juce::Array<Notification> NotificationManager::parseAnswer (const juce::String& 
             {
                 Notification n (element);
 
-                if (n.getId().isNotEmpty())
+                if (n.hasUsableId())
                     list.add (std::move (n));
             }
         }
@@ -214,6 +217,8 @@ void NotificationManager::pruneFlags (juce::Array<FilterEntry>& entries)
 
 void NotificationManager::publish()
 {
+    // Every view looks up the flags of every notification: one read of the file for the pass.
+    const LocalFilter::ReadBatch batch (filter);
     auto entries = filter.load();
 
     if (! notifications.isEmpty())

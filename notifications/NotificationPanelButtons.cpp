@@ -56,11 +56,15 @@ ClearAllButton::ClearAllButton (NotificationManager& m)
 
 void ClearAllButton::clicked()
 {
-    // The loop runs over its own copy: every dismissal changes the manager's list.
+    // Its own copy: the dismissal changes the manager's list. All of them with one write and one
+    // rebuild of the list: one update each rebuilt every card once per notification, every card
+    // reading the flags file each time.
     const auto notifications = manager.visibleNotifications;
 
-    for (auto& notification : notifications)
-        markNotificationDismissed (&manager, notification);
+    if (notifications.isEmpty())
+        return;
+
+    manager.filter.changeAll (notifications, [] (FilterEntry& entry) { entry.dismissed = true; }, true);
 }
 
 } // namespace ZibAudio::PluginNotifications

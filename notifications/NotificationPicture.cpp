@@ -92,8 +92,11 @@ bool NotificationPicture::readDimensions (const juce::MemoryBlock& data, int& wi
     return true;
 }
 
-juce::Image NotificationPicture::decode (const juce::String& base64)
+juce::Image NotificationPicture::decode (const juce::String& base64, juce::int64 pixelLimit, bool* overLimit)
 {
+    if (overLimit != nullptr)
+        *overLimit = false;
+
     if (base64.isEmpty() || base64.length() > maxBase64Length)
         return {};
 
@@ -112,7 +115,25 @@ juce::Image NotificationPicture::decode (const juce::String& base64)
         || (juce::int64) width * height > maxPixels)
         return {};
 
+    if ((juce::int64) width * height > pixelLimit)
+    {
+        if (overLimit != nullptr)
+            *overLimit = true;
+
+        return {};
+    }
+
     return juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+}
+
+NotificationPictureCache::NotificationPictureCache (juce::int64 budget) : pixelBudget (budget) {}
+
+namespace
+{
+    juce::int64 pixelsOf (const juce::Image& image)
+    {
+        return image.isValid() ? (juce::int64) image.getWidth() * image.getHeight() : 0;
+    }
 }
 
 juce::Image NotificationPictureCache::get (const juce::String& base64)
@@ -122,15 +143,34 @@ juce::Image NotificationPictureCache::get (const juce::String& base64)
 
     for (auto it = range.first; it != range.second; ++it)
     {
-        if (it->second.text == base64)
+        auto& entry = it->second;
+
+        if (entry.text != base64)
+            continue;
+
+        // Counted once per list, however many cards show it.
+        if (! entry.used)
         {
-            it->second.used = true;
-            return it->second.image;
+            const auto pixels = pixelsOf (entry.image);
+
+            if (pixels > pixelBudget - pixelsHandedOut)
+                return {};
+
+            entry.used = true;
+            pixelsHandedOut += pixels;
         }
+
+        return entry.image;
     }
 
     ++decodes;
-    auto image = NotificationPicture::decode (base64);
+    bool overBudget = false;
+    auto image = NotificationPicture::decode (base64, pixelBudget - pixelsHandedOut, &overBudget);
+
+    if (overBudget)
+        return {};
+
+    pixelsHandedOut += pixelsOf (image);
     pictures.emplace (key, Entry { base64, image, true });
     return image;
 }
@@ -149,6 +189,8 @@ void NotificationPictureCache::dropUnused()
             it = pictures.erase (it);
         }
     }
+
+    pixelsHandedOut = 0;
 }
 
 } // namespace ZibAudio::PluginNotifications

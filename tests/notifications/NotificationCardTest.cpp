@@ -108,6 +108,29 @@ TEST (NotificationCard, DecodesOnlyPicturesItCanAffordAndFallsBackToTheDefault)
     EXPECT_GT (image.getPixelAt (centre.x, centre.y).getAlpha(), 200);
 }
 
+TEST (NotificationCard, ThePicturesOfOneListTogetherStayWithinAPixelBudget)
+{
+    // Each picture may pass the limits of one picture, yet a 4 MB answer holds some forty
+    // 4096 x 4096 pictures (64 MB each decoded). Beyond its budget a list shows the default picture.
+    NotificationPictureCache pictures (2 * 64 * 64);
+    const auto red = pngBase64 (juce::Colours::red, 64, 64);
+    const auto green = pngBase64 (juce::Colours::green, 64, 64);
+    const auto blue = pngBase64 (juce::Colours::blue, 64, 64);
+
+    EXPECT_TRUE (pictures.get (red).isValid());
+    EXPECT_TRUE (pictures.get (green).isValid());
+    EXPECT_TRUE (pictures.get (red).isValid()); // the same picture again costs nothing more
+    EXPECT_FALSE (pictures.get (blue).isValid());
+
+    // The next list starts with the whole budget; what it does not show is let go.
+    pictures.dropUnused();
+    EXPECT_TRUE (pictures.get (blue).isValid());
+    EXPECT_TRUE (pictures.get (green).isValid());
+    EXPECT_FALSE (pictures.get (red).isValid());
+    pictures.dropUnused();
+    EXPECT_EQ (pictures.size(), 2);
+}
+
 TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
 {
     struct Case { const char* name; juce::MemoryBlock data; bool known; int w, h; };
@@ -132,6 +155,35 @@ TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
             EXPECT_EQ (h, c.h);
         }
     }
+}
+
+TEST (NotificationCard, LaysOutOnlyTheBeginningOfAVeryLongTitleOrBodyAndLooksTheSame)
+{
+    const auto longText = juce::String::repeatedString ("word ", 200000); // a million characters
+    EXPECT_EQ (NotificationElement::textToFit (longText).length(), NotificationElement::maxFittedCharacters);
+    EXPECT_EQ (NotificationElement::textToFit ("Short"), "Short");
+
+    auto spec = sampleSpec (1, false);
+    spec.title = longText;
+    spec.body = longText;
+    CardFixture f (spec);
+    NotificationElement card (f.notification, f.manager.get());
+    card.setSize (600, 141);
+
+    auto cut = spec;
+    cut.title = longText.substring (0, NotificationElement::maxFittedCharacters);
+    cut.body = cut.title;
+    NotificationElement same (makeNotification (cut), f.manager.get());
+    same.setSize (600, 141);
+
+    const auto drawn = render (card), expected = render (same);
+    int differing = 0;
+
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+            differing += drawn.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
 }
 
 TEST (NotificationCard, WritesThePublicationDateInTheLocalTimeZone)

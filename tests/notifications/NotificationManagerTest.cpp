@@ -276,6 +276,9 @@ TEST_F (NotificationManagerTest, AHugeAnswerIsCappedAndElementsWithoutAnIdAreDro
     elements.add (juce::var ("text"));
     elements.add (juce::JSON::parse ("{\"title\": \"no id\"}"));
     elements.add (juce::JSON::parse ("{\"id\": \"\", \"title\": \"empty id\"}"));
+    // Ids that are no name: an object's text is its address (another at every reading), an array's "[Array]".
+    elements.add (juce::JSON::parse ("{\"id\": {\"n\": 1}, \"title\": \"object id\"}"));
+    elements.add (juce::JSON::parse ("{\"id\": [1], \"title\": \"array id\"}"));
 
     for (int i = 0; i < 3000; ++i)
         elements.add (notificationJson ("n" + juce::String (i)));
@@ -289,6 +292,12 @@ TEST_F (NotificationManagerTest, AHugeAnswerIsCappedAndElementsWithoutAnIdAreDro
     EXPECT_EQ (manager->getNotifications().getFirst().getId(), "n0");
     EXPECT_EQ (manager->visibleNotifications.size(), NotificationManager::maxNotifications);
     EXPECT_EQ (storedFlags().size(), NotificationManager::maxNotifications);
+
+    // The cache, written by another instance, goes through the same rule.
+    manager.reset();
+    seedCache ({ Notification (juce::JSON::parse ("{\"id\": {\"n\": 1}}")), notification ("kept") });
+    auto reopened = open();
+    EXPECT_EQ (idsOf (reopened->getNotifications()), juce::StringArray ({ "kept" }));
 }
 
 TEST_F (NotificationManagerTest, AFlagsFileThatCannotBeWrittenNeitherLoopsNorHidesTheList)

@@ -78,7 +78,10 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     EXPECT_EQ (client.getPluginLogo(), &logo);
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getUnreadCount() == 2; }, 10000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 900u);
+    // About a second later: the framework's timer thread takes what elapsed since its last round
+    // off a timer just started, so a one-second timer may fire a few hundred ms early when the
+    // message thread was busy (opening the editor).
+    EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 600u);
     ASSERT_EQ (server.requestCount(), 1u);
     EXPECT_EQ (server.requests()[0].path(), "/listNotifications");
 

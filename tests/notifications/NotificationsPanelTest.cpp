@@ -1,3 +1,4 @@
+#include "notifications/NotificationBubble.h"
 #include "notifications/NotificationsComponent.h"
 
 #include "NotificationViewsTestSupport.h"
@@ -118,7 +119,19 @@ TEST (NotificationsPanel, ClearAllDismissesEveryNotificationAndShowsUpToDate)
     EXPECT_EQ (f.panel->getCounter().getCount(), 2);
     EXPECT_FALSE (f.panel->getUpToDateView().isVisible());
 
+    // One write and one rebuild for the whole list: one per notification rebuilt every card N
+    // times, each card reading the flags file (ten seconds for 200 notifications).
+    struct Publications : NotificationManager::Listener
+    {
+        int count = 0;
+        void visibleNotificationsChanged (juce::Array<Notification>) override { ++count; }
+    } publications;
+    f.manager->addListener (&publications);
+    publications.count = 0;
+
     f.panel->getClearAllButton().clicked();
+    EXPECT_EQ (publications.count, 1);
+    f.manager->removeListener (&publications);
 
     EXPECT_EQ (f.panel->getCounter().getCount(), 0);
     EXPECT_TRUE (f.panel->getUpToDateView().isVisible());
@@ -133,6 +146,39 @@ TEST (NotificationsPanel, ClearAllDismissesEveryNotificationAndShowsUpToDate)
 
     f.panel->getClearAllButton().clicked(); // an empty list: nothing happens
     EXPECT_EQ (f.folder.storedFlags().size(), 3);
+}
+
+TEST (NotificationsPanel, APassOverTheListReadsTheFlagsFileOnceForAllViews)
+{
+    // The cards, the counter and the bubble each look up every notification's flags: reading the
+    // file for each lookup took seconds for a list of 1,000.
+    PanelFixture f (5);
+    auto& filter = f.manager->filter;
+
+    auto reads = filter.getFileReadCount();
+    NotificationBubble bubble (*f.manager); // announces all five, with one write
+    EXPECT_EQ (filter.getFileReadCount() - reads, 2); // the pass, the write's read-back
+    EXPECT_EQ (bubble.getUnreadCount(), 5);
+
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE (f.folder.storedFlag ("n" + juce::String (i)).shown) << i;
+
+    reads = filter.getFileReadCount();
+    auto entry = filter.get (makeNotification ({ "n2" }));
+    entry.read = true;
+    filter.update (entry, true);
+    EXPECT_EQ (filter.getFileReadCount() - reads, 4); // get, update, its read-back, the pass
+
+    EXPECT_EQ (bubble.getUnreadCount(), 4);
+    EXPECT_EQ (f.panel->getCounter().getCount(), 4);
+    EXPECT_FALSE (f.panel->getHolder().getCard (1)->showsUnreadDot());
+    EXPECT_TRUE (f.panel->getHolder().getCard (0)->showsUnreadDot());
+
+    // Outside a pass every lookup reads the file: another instance's flags show at once.
+    auto other = LocalFilter (f.folder.config).get (makeNotification ({ "n3" }));
+    other.read = true;
+    LocalFilter (f.folder.config).update (other, false);
+    EXPECT_TRUE (filter.find (makeNotification ({ "n3" })).read);
 }
 
 TEST (NotificationsPanel, RebuildingTheCardsDecodesEachPictureOncePerChange)

@@ -1,5 +1,5 @@
-// Opening the notifications panel with 50 notifications with pictures, and rebuilding its list of
-// cards after one dismissal.
+// Opening the notifications panel with 50 notifications with pictures, rebuilding its list of
+// cards after one dismissal, and emptying it with "Clear All".
 #include "notifications/BlockFile.h"
 #include "notifications/NotificationDismissButton.h"
 #include "notifications/NotificationsComponent.h"
@@ -116,10 +116,37 @@ namespace
         state.SetLabel ("50 -> 49 cards, " + juce::String (panel.getHolder().getPictureCache().decodeCount()).toStdString()
                         + " pictures decoded in all");
     }
+
+    // "Clear All": every notification dismissed and the list emptied (50 cards to none).
+    void clearAll (benchmark::State& state)
+    {
+        NotificationManager manager (config());
+        juce::WeakReference<PluginLogo> noLogo;
+        NotificationsComponent panel (manager, noLogo);
+        panel.setSize (731, 430);
+        const auto first = notification (0);
+
+        for (auto _ : state)
+        {
+            panel.getClearAllButton().clicked();
+            benchmark::DoNotOptimize (panel.getHolder().getNumCards());
+
+            state.PauseTiming();
+            auto entries = manager.filter.load();
+            for (auto& entry : entries)
+                entry.dismissed = false;
+            manager.filter.save (entries);
+            manager.filter.update (manager.filter.find (first), true);
+            state.ResumeTiming();
+        }
+
+        state.SetLabel ("50 -> 0 cards");
+    }
 }
 
 BENCHMARK (openPanel)->Unit (benchmark::kMillisecond);
 BENCHMARK (rebuildAfterDismiss)->Unit (benchmark::kMillisecond);
+BENCHMARK (clearAll)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
