@@ -1,6 +1,7 @@
 #include "product_ui/TapeSpeedSelector.h"
 
 #include "editor/EditorFonts.h"
+#include "widgets/CaptionText.h"
 
 namespace DrellowUI
 {
@@ -73,13 +74,17 @@ void TapeSpeedSelector::ButtonLAF::drawButtonContent (juce::Graphics& g, juce::B
     g.setFont (font);
 
     const auto on = button.getToggleState();
-    g.setColour (captionColour (on, button.isEnabled()));
 
     const auto w = bounds.getWidth();
     const auto offset = captionOffset (on, over, down);
-    g.drawText (button.getName(),
-                juce::Rectangle<float> (bounds.getX() + offset.x * w, bounds.getY() + offset.y * w, w, bounds.getHeight()),
-                juce::Justification::centred, true);
+
+    // With the caption font's tight spacing a cut caption's last glyph can reach a pixel past
+    // the space its advance leaves; the caption never draws outside the button.
+    const juce::Graphics::ScopedSaveState clipScope (g);
+    g.reduceClipRegion (bounds.getSmallestIntegerContainer());
+    drawCaptionText (g, button.getName(),
+                     juce::Rectangle<float> (bounds.getX() + offset.x * w, bounds.getY() + offset.y * w, w, bounds.getHeight()),
+                     juce::Justification::centred, captionColour (on, button.isEnabled()));
 }
 
 //==============================================================================

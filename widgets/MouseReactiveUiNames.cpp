@@ -1,5 +1,7 @@
 #include "widgets/MouseReactiveUiNames.h"
 
+#include "widgets/CaptionText.h"
+
 namespace ZibAudio
 {
 
@@ -162,10 +164,10 @@ void MouseReactiveUiNames::paint (juce::Graphics& g)
             g.drawMultiLineText (name, centre.x - width / 2, centre.y, width, juce::Justification::centred,
                                  -0.4f * font.getHeight());
         else
-            g.drawText (name,
-                        juce::Rectangle<float> ((float) (centre.x - width / 2), (float) (centre.y - textHeight / 2),
-                                                (float) width, (float) textHeight),
-                        juce::Justification::centred, true);
+            drawCaptionText (g, name,
+                             juce::Rectangle<float> ((float) (centre.x - width / 2), (float) (centre.y - textHeight / 2),
+                                                     (float) width, (float) textHeight),
+                             juce::Justification::centred, colourFor (i));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "editor/EditorFonts.h"
 #include "widgets/MouseReactiveUiNames.h"
 #include "widgets/ThreadSafeButton.h"
 #include "widgets/ThreadSafeSlider.h"
@@ -169,6 +170,31 @@ TEST (MouseReactiveUiNames, ColourFollowsEnablementAndFade)
     // An entry that does not react to hover stays in the resting colour.
     p.names.alphas.set (2, 1.0f);
     EXPECT_EQ (p.names.colourFor (2), p.names.normalColour);
+}
+
+// A translucent name whose glyphs overlap (tight kerning) is laid down as one shape: no pixel
+// gets more than the colour's own alpha where two glyphs meet.
+TEST (MouseReactiveUiNames, OverlappingGlyphsOfATranslucentNameAreNotBlendedTwice)
+{
+    Panel p;
+    p.names.setBounds (0, 0, 240, 60);
+    p.names.normalColour = juce::Colour (0x80ffffff);
+    p.names.setNamePosition (&p.feedback, { 120, 30 }, getCaptionFont().withHeight (40.0f).withExtraKerningFactor (-0.3f));
+
+    juce::Image image (juce::Image::ARGB, 240, 60, true);
+    {
+        juce::Graphics g (image);
+        p.names.paint (g);
+    }
+
+    // (The fixture's other names sit unplaced at the top left corner, over each other.)
+    int strongest = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 40; x < image.getWidth(); ++x)
+            strongest = juce::jmax (strongest, (int) image.getPixelAt (x, y).getAlpha());
+
+    EXPECT_GE (strongest, 0x7e);
+    EXPECT_LE (strongest, 0x81);
 }
 
 TEST (MouseReactiveUiNames, PlacingAPartnerPlacesItsEntry)
