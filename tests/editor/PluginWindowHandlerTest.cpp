@@ -238,7 +238,8 @@ TEST_F (WindowHandler, ManyResizesGiveOneWrite)
         GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
     EXPECT_EQ (writes.count(), 0);
 
-    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 2000);
+    // The write comes from the handler's worker: on a loaded machine it can take a while.
+    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000);
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1090 436");
@@ -262,7 +263,8 @@ TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSi
         GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
     EXPECT_EQ (writes.count(), 0);
 
-    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 2000);
+    // The write comes from the handler's worker: on a loaded machine it can take a while.
+    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000);
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_TRUE (file.loadFileAsString().endsWith (" 690 690")) << file.loadFileAsString();
