@@ -138,7 +138,9 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
         // it is made; the generic editor would be 500 x 500.
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
-        editor->removeFromDesktop();
+        // Closed as hosts close a view: deleting the host's editor removes the plug-in's view
+        // while the window holding it is still on the screen, and only then takes the window
+        // away. Taking the window first would destroy the plug-in's window under its feet.
         editor.reset();
         TestSupport::runMessageLoopFor (20);
     }
@@ -195,7 +197,6 @@ TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheS
     settle();
     EXPECT_LT (differingShare (tapeOffByClick, screen.grab (deck)), 0.01) << "the panel did not follow the host to off";
 
-    editor->removeFromDesktop();
     editor.reset();
     TestSupport::runMessageLoopFor (50);
     XSetErrorHandler (previousHandler);
