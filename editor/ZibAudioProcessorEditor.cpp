@@ -27,7 +27,7 @@ ZibAudioProcessorEditor::ZibAudioProcessorEditor (ZibAudioProcessor& owner, juce
     juce::MessageManager::callAsync ([weakThis]
     {
         if (auto* self = weakThis.get())
-            self->createWindowHandler();
+            self->createWindowHandlerOnceOnScreen();
     });
 
     if (content == nullptr)
@@ -69,6 +69,41 @@ void ZibAudioProcessorEditor::createWindowHandler()
     const auto [width, height] = getDefaultSize();
     windowHandler = std::make_unique<ZibAudio::PluginWindowHandler> (*this, getWindowSettingsFile(), width, height,
                                                                      true, true, 0.4, 4.0, std::function<void()>());
+}
+
+bool ZibAudioProcessorEditor::isInAWindowNotOnScreen() const
+{
+    return getParentComponent() != nullptr && getPeer() == nullptr;
+}
+
+void ZibAudioProcessorEditor::createWindowHandlerOnceOnScreen()
+{
+    if (isInAWindowNotOnScreen())
+    {
+        handlerWaitsForScreen = true;
+        return;
+    }
+
+    handlerWaitsForScreen = false;
+    createWindowHandler();
+}
+
+void ZibAudioProcessorEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+
+    if (! handlerWaitsForScreen || isInAWindowNotOnScreen())
+        return;
+
+    // Posted, not made here: the host may be in the middle of attaching the view. The step runs
+    // on the next turn of the loop that now runs the plug-in's messages, the host's own.
+    handlerWaitsForScreen = false;
+    juce::WeakReference<ZibAudioProcessorEditor> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis]
+    {
+        if (auto* self = weakThis.get())
+            self->createWindowHandlerOnceOnScreen();
+    });
 }
 
 //==============================================================================

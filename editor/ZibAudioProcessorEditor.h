@@ -28,6 +28,12 @@ public:
 // controls. It grabs the keyboard focus once it is showing, creates the window handler one
 // message-loop turn after construction (restoring and saving the window size), polls the six
 // DSP output values every 66 ms, and maps a control to its host parameter by the control's name.
+//
+// An editor that a plug-in wrapper holds in its own window component before the host shows it
+// gets its window handler only once it is on the screen: the handler sizes the editor, and the
+// wrapper passes every size change on to the host's window. Until the host has attached the view,
+// the VST3 wrapper on Linux runs the plug-in's messages on a thread of its own, beside the host's
+// user-interface thread; a resize from there would reach the host's window from the wrong thread.
 class ZibAudioProcessorEditor : public juce::AudioProcessorEditor,
                                 private juce::Timer
 {
@@ -37,6 +43,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
 
     // Asked for a component whose name is no parameter name; -1: it edits no parameter.
@@ -63,10 +70,17 @@ public:
     bool initDone = false;
 
 private:
+    // The posted creation step found the editor in a window not on the screen yet.
+    bool handlerWaitsForScreen = false;
+
     void timerCallback() override;
     // Grabs the focus once the editor is showing; true when done.
     bool tryInitialFocus();
     void createWindowHandler();
+    // The posted creation step: creates the handler now, or, while the editor sits in a window
+    // that is not on the screen yet, once it gets there (parentHierarchyChanged posts it again).
+    void createWindowHandlerOnceOnScreen();
+    bool isInAWindowNotOnScreen() const;
     void pollOutputValues();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZibAudioProcessorEditor)

@@ -157,6 +157,38 @@ TEST_F (EditorBase, GrabsTheFocusOnceShowing)
     editor.removeFromDesktop();
 }
 
+// A plug-in wrapper holds the editor in a window component of its own before the host shows it,
+// and passes every size change of the editor on to the host's window. The handler, which sizes
+// the editor, waits for that window to reach the screen; an editor without a parent does not wait.
+TEST_F (EditorBase, InAWindowNotYetOnTheScreenTheHandlerWaitsForTheWindowToBeShown)
+{
+    struct WrapperWindow : juce::Component
+    {
+        void childBoundsChanged (juce::Component* child) override { sizesAsked.push_back (child->getBounds()); }
+        std::vector<juce::Rectangle<int>> sizesAsked;
+    } window;
+
+    ProductEditor editor (processor);
+    window.addAndMakeVisible (editor);
+    TestSupport::runMessageLoopFor (150);
+    EXPECT_TRUE (editor.windowHandler == nullptr);
+    EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 800 500");
+    EXPECT_TRUE (window.sizesAsked.empty());
+
+    (void) juce::Desktop::getInstance().getDisplays(); // connects to the display
+    tolerateXErrors();
+    window.setBounds (0, 0, 800, 500);
+    window.addToDesktop (0);
+    EXPECT_TRUE (editor.windowHandler == nullptr); // one turn later, not while the window is being shown
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler != nullptr; }, 1000));
+    EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 983 400");
+    ASSERT_FALSE (window.sizesAsked.empty());
+    EXPECT_EQ (window.sizesAsked.back().toString().toStdString(), "0 0 983 400");
+
+    window.removeFromDesktop();
+    window.removeChildComponent (&editor);
+}
+
 TEST_F (EditorBase, DestructorClearsThePresetHook)
 {
     processor.onPresetLoaded = [] {};

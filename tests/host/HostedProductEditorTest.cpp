@@ -138,11 +138,58 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
         // it is made; the generic editor would be 500 x 500.
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
-        editor->removeFromDesktop();
+        // Closed as hosts close a view: deleting the host's editor removes the plug-in's view
+        // while the window holding it is still on the screen, and only then takes the window
+        // away. Taking the window first would destroy the plug-in's window under its feet.
         editor.reset();
         TestSupport::runMessageLoopFor (20);
     }
     EXPECT_GT (audio.blocks.load(), 20);
+}
+
+// A host creates the view, then builds and maps its own window before it attaches the view (the
+// framework's host does so in addToDesktop). Until the attachment the wrapper runs the plug-in's
+// messages on a thread of its own, beside the host's: a resize of the editor from there reaches
+// the host's window from that thread, racing with the host building it. So the editor keeps the
+// size it was made with until it is attached, and every resize reaches the host on its own
+// thread. The pause stands for a host that takes its time.
+TEST (HostedProductEditor, ResizesTheHostWindowOnlyOnTheHostsThreadAfterALateAttachment)
+{
+    TestSupport::prepareVirtualDisplay();
+    auto instance = HostedPlugin::create();
+    ASSERT_NE (instance, nullptr);
+
+    struct ResizeThreads : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            if (wasResized && std::this_thread::get_id() != hostThread)
+                ++resizesFromOtherThreads;
+        }
+
+        const std::thread::id hostThread = std::this_thread::get_id();
+        std::atomic<int> resizesFromOtherThreads { 0 };
+    } resizeThreads;
+
+    // The first view, and one made after the wrapper has restarted its thread for the closed one.
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "round " << round;
+        editor->addComponentListener (&resizeThreads);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        EXPECT_TRUE (editor->getWidth() == 800 && editor->getHeight() == 500)
+            << "round " << round << ", before the attachment: " << editor->getWidth() << " x " << editor->getHeight();
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
+            << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
+        editor->removeComponentListener (&resizeThreads);
+        editor.reset();
+        TestSupport::runMessageLoopFor (20);
+    }
+    EXPECT_EQ (resizeThreads.resizesFromOtherThreads.load(), 0);
 }
 
 TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheSwitch)
@@ -195,7 +242,6 @@ TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheS
     settle();
     EXPECT_LT (differingShare (tapeOffByClick, screen.grab (deck)), 0.01) << "the panel did not follow the host to off";
 
-    editor->removeFromDesktop();
     editor.reset();
     TestSupport::runMessageLoopFor (50);
     XSetErrorHandler (previousHandler);

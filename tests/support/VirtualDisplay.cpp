@@ -48,8 +48,11 @@ namespace TestSupport
         if (openDisplay == nullptr || internAtom == nullptr)
             return;
 
+        // Called once by the test main and again by tests: the handler found then is this one,
+        // which must not become its own fallback (every other error would recurse without end).
         if (auto setErrorHandler = reinterpret_cast<ErrorHandler (*) (ErrorHandler)> (dlsym (x11, "XSetErrorHandler")))
-            defaultErrorHandler = setErrorHandler (ignoreVanishedWindows);
+            if (const auto previous = setErrorHandler (ignoreVanishedWindows); previous != ignoreVanishedWindows)
+                defaultErrorHandler = previous;
 
         void* display = openDisplay (nullptr);
         if (display == nullptr)
