@@ -17,7 +17,7 @@ namespace
         {
             if (const char* current = std::getenv ("HOME"))
                 previousHome = current;
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("drellow-engine-home", {}, false);
+            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("drellow-engine-home-" + juce::Uuid().toString());
             ASSERT_TRUE (home.createDirectory().wasOk());
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         }

@@ -17,7 +17,7 @@ namespace
                 previousHome = home;
 
             folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("drellow-host-home", {}, false);
+                         .getChildFile ("drellow-host-home-" + juce::Uuid().toString());
             ASSERT_TRUE (folder.createDirectory().wasOk());
             ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         }

@@ -21,7 +21,7 @@ namespace PresetTests
             PrivateHome()
             {
                 const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("drellow-presets-home", "", false);
+                                      .getChildFile ("drellow-presets-home-" + juce::Uuid().toString());
                 home.createDirectory();
                 setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
                 setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
@@ -36,8 +36,10 @@ namespace PresetTests
         const PrivateHome privateHome;
     }
 
+    // Named by a fresh id, not the first free name: a test and its sanitised twin run side by
+    // side, and both would take the same free name and share one folder.
     ScopedPresetsRoot::ScopedPresetsRoot()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("drellow-presets", "", false))
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("drellow-presets-" + juce::Uuid().toString()))
     {
         root.createDirectory();
         ZibPresetMenu::PresetLocations::setApplicationDataRoot (root);
