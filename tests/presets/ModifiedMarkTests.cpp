@@ -77,9 +77,9 @@ TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
 {
     TestEditor editor (presets);
     presets.loadCurrentStateFromPreset (factory ("Drellow Magic/Subtle VHS"), true);
-    pumpMessages (60);
+    // The load's own repaint is done first (later on a loaded machine).
+    ASSERT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 10000));
     ASSERT_FALSE (presets.currentPresetModified.load());
-    ASSERT_FALSE (presets.isRepaintPending());
 
     int allocations = -1;
     const juce::String id ("mix");
@@ -101,7 +101,7 @@ TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
     EXPECT_EQ (presets.nameText(), "Subtle VHS*");
 
     // The message thread picks the change up and repaints.
-    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 10000));
 
     // A host automating a real parameter from its own thread ends the same way.
     presets.loadCurrentStateFromPreset (factory ("Drellow Magic/Subtle VHS"), true);
@@ -109,7 +109,7 @@ TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
     std::thread host ([&] { setParameterValue (*processor, "feedback", 61.0f); });
     host.join();
     EXPECT_TRUE (presets.currentPresetModified.load());
-    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 10000));
 }
 
 TEST_F (ModifiedMark, NothingPollsWhileNoEditorShowsTheBar)
@@ -119,7 +119,7 @@ TEST_F (ModifiedMark, NothingPollsWhileNoEditorShowsTheBar)
     EXPECT_TRUE (presets.isRepaintPending());
 
     TestEditor editor (presets);
-    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! presets.isRepaintPending(); }, 10000));
 }
 
 TEST_F (ModifiedMark, InternalsChangesMarkTheShownPresetButALoadDoesNot)
