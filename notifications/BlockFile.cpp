@@ -61,8 +61,23 @@ bool readNotificationFile (const juce::File& file, juce::MemoryBlock& data)
     if (! in.openedOk())
         return false;
 
+    // Read from the opened file until its end. (The framework's stream copy sizes the read by
+    // the length of the file now at that path: when another instance has just replaced it, that
+    // is the new file's length, and the read would mix the old file's bytes with the new size.)
     juce::MemoryOutputStream out;
-    out.writeFromInputStream (in, (juce::int64) maxNotificationFileBytes);
+    char buffer[fileBufferBytes];
+
+    while (out.getDataSize() < maxNotificationFileBytes)
+    {
+        const auto wanted = juce::jmin (sizeof (buffer), (size_t) maxNotificationFileBytes - out.getDataSize());
+        const auto got = in.read (buffer, (int) wanted);
+
+        if (got <= 0)
+            break;
+
+        out.write (buffer, (size_t) got);
+    }
+
     data = out.getMemoryBlock();
     return true;
 }

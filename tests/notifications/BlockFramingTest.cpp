@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace NotificationTest;
 
 TEST (BlockFraming, TheFlagsExampleIsFifteenBytesExactlyAndReadsBack)
@@ -85,6 +89,53 @@ TEST (BlockFraming, JsonNestingIsBoundedBeforeTheParserRuns)
     const auto deep = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
     EXPECT_TRUE (parseJsonBounded (deep).isVoid());
     EXPECT_TRUE (parseJsonBounded ("[1, {\"id\": \"a\"}]").isArray());
+}
+
+// Instances write the same shared file from their own threads and read it between their writes:
+// every read gives one writer's whole file, never one file's bytes cut to another's length, and
+// no temporary file is left behind.
+TEST (BlockFile, ReadsWhileOthersReplaceTheFileGiveOneWholeFile)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("sync");
+    constexpr int writers = 8, rounds = 150;
+
+    auto contentOf = [] (int writer)
+    {
+        juce::MemoryBlock data;
+        data.setSize (1000 + (size_t) writer * 97);
+        data.fillWith ((juce::uint8) ('a' + writer));
+        return data;
+    };
+
+    std::atomic<int> torn { 0 };
+    std::vector<std::thread> threads;
+
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back ([&, w]
+        {
+            const auto mine = contentOf (w);
+            for (int r = 0; r < rounds; ++r)
+            {
+                (void) replaceNotificationFile (file, mine);
+
+                juce::MemoryBlock seen;
+                if (readNotificationFile (file, seen))
+                {
+                    bool whole = false;
+                    for (int other = 0; other < writers; ++other)
+                        whole = whole || seen == contentOf (other);
+                    torn += whole ? 0 : 1;
+                }
+            }
+        });
+
+    for (auto& t : threads)
+        t.join();
+
+    EXPECT_EQ (torn.load(), 0);
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }
 
 TEST (NotificationRecord, PropertiesAreTheObjectsValuesAsTextLookedUpIgnoringCase)
