@@ -15,6 +15,7 @@ namespace ZibAudio::Oscilloscope
     // The oscilloscope's screen: on every refresh of the screen it is shown on it runs one render
     // step of the capture and repaints. Its paint draws, bottom to top, a snapshot of the parent
     // behind it, the background art, the render image inset into the art's screen, and the gloss.
+    // On a screen of more than one pixel per unit (HiDPI) all of it is composed per screen pixel.
     //
     // While it exists it is attached to the processor's capture (which stores blocks only then).
     // It builds the sweep controls (note value, reset, mode, rows, columns, filled levels) and
