@@ -12,67 +12,6 @@ namespace ZibAudio::Oscilloscope
 
         // Share of the height above the second band when the rows are split.
         constexpr double splitRatio = 0.53;
-
-        // The smallest rectangle holding every pixel of an image that is not fully transparent
-        // (a gloss layer leaves most of its area clear; drawing only the rest saves the blend).
-        juce::Rectangle<int> visibleBounds (const juce::Image& image)
-        {
-            if (! image.hasAlphaChannel())
-                return image.getBounds();
-
-            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-            int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
-
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                    if (pixels.getPixelColour (x, y).getAlpha() != 0)
-                    {
-                        left = juce::jmin (left, x);
-                        right = juce::jmax (right, x);
-                        top = juce::jmin (top, y);
-                        bottom = juce::jmax (bottom, y);
-                    }
-
-            return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
-        }
-
-        // The image's rectangle when fitted uniformly and centred in bounds.
-        juce::Rectangle<float> fittedArea (const juce::Image& image, juce::Rectangle<float> bounds)
-        {
-            const float scale = juce::jmin (bounds.getWidth() / (float) image.getWidth(),
-                                            bounds.getHeight() / (float) image.getHeight());
-            const float w = (float) image.getWidth() * scale, h = (float) image.getHeight() * scale;
-            return { bounds.getX() + (bounds.getWidth() - w) / 2.0f, bounds.getY() + (bounds.getHeight() - h) / 2.0f, w, h };
-        }
-    }
-
-    bool Display::ScaledArt::update (const juce::Image& art, juce::Rectangle<float> bounds)
-    {
-        const auto target = fittedArea (art, bounds).getSmallestIntegerContainer();
-
-        if (target.isEmpty())
-            return false;
-
-        // Scaled again only when the art or the size changes.
-        if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
-            || ! image.isValid())
-        {
-            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
-            const auto visible = visibleBounds (scaled);
-            image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
-            cropOrigin = visible.getPosition();
-            source = art;
-            ++generation;
-        }
-
-        area = target;
-        return true;
-    }
-
-    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
-    {
-        if (update (art, bounds) && image.isValid())
-            g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
     }
 
     void Display::FpsLimiter::onMeasured (double callsPerSecond)
@@ -237,10 +176,54 @@ namespace ZibAudio::Oscilloscope
         return { area.getX(), area.getY() + top, area.getWidth(), h - top };
     }
 
+    float Display::pixelScaleFor (juce::Graphics& g) noexcept
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        return scale > 1.0f ? juce::jlimit (1.0f, 8.0f, std::round (scale * 100.0f) / 100.0f) : 1.0f;
+    }
+
+    juce::Rectangle<float> Display::scaledBounds() const noexcept
+    {
+        return { (float) getWidth() * paintScale, (float) getHeight() * paintScale };
+    }
+
+    void Display::drawRefresh (juce::Graphics& g, const juce::Image& refresh) const
+    {
+        if (paintScale == 1.0f)
+        {
+            g.drawImageAt (refresh, 0, 0);
+            return;
+        }
+
+        // One pixel of the refresh per physical pixel: the transform only undoes the context's
+        // scale, and the rounded-up edge is clipped off.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (getLocalBounds());
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed (refresh, juce::AffineTransform::scale (1.0f / paintScale), false);
+    }
+
     void Display::paint (juce::Graphics& g)
     {
         paintCounter.count();
-        const auto bounds = getLocalBounds().toFloat();
+        paintScale = pixelScaleFor (g);
+
+        // The parent behind is taken again at the new scale after this paint (not from within it).
+        if (paintScale != snapshotScale && ! snapshotRetakePending && getParentComponent() != nullptr)
+        {
+            snapshotRetakePending = true;
+            juce::MessageManager::callAsync ([weak = juce::WeakReference<Display> (this)]
+            {
+                if (auto* display = weak.get())
+                {
+                    display->snapshotRetakePending = false;
+                    display->takeParentSnapshot();
+                    display->repaint();
+                }
+            });
+        }
+
+        const auto bounds = scaledBounds();
         const auto& base = getComposedBase();
 
         {
@@ -273,19 +256,19 @@ namespace ZibAudio::Oscilloscope
                 }
 
                 composeFrame (composite.image, { base, composite.underlay, composite.gloss }, scaled, target.getPosition(), split);
-                g.drawImageAt (composite.image, 0, 0);
+                drawRefresh (g, composite.image);
                 return;
             }
         }
 
-        g.drawImageAt (base, 0, 0);
+        drawRefresh (g, base);
     }
 
     const juce::Image& Display::getComposedBase()
     {
         const auto& under = getUnderlay();
         const bool hasGloss = foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth
-                              && scaledForeground.update (foregroundImage, getLocalBounds().toFloat())
+                              && scaledForeground.update (foregroundImage, scaledBounds())
                               && scaledForeground.image.isValid();
 
         if (composite.base.isValid() && composite.underlayGeneration == underlay.generation && composite.hasGloss == hasGloss
@@ -319,20 +302,23 @@ namespace ZibAudio::Oscilloscope
 
     const juce::Image& Display::getUnderlay()
     {
-        const auto area = getLocalBounds();
+        // In physical pixels, rounded up (a hair of tolerance for the scale's float error).
+        const auto bounds = scaledBounds();
+        const juce::Rectangle<int> area (juce::jmax (1, (int) std::ceil (bounds.getWidth() - 0.001f)),
+                                         juce::jmax (1, (int) std::ceil (bounds.getHeight() - 0.001f)));
 
-        if (underlay.image.isValid() && underlay.area == area && underlay.snapshot == parentSnapshot
-            && underlay.background == backgroundImage)
+        if (underlay.image.isValid() && underlay.area == area && underlay.scale == paintScale
+            && underlay.snapshot == parentSnapshot && underlay.background == backgroundImage)
             return underlay.image;
 
         underlay.area = area;
+        underlay.scale = paintScale;
         ++underlay.generation;
         underlay.snapshot = parentSnapshot;
         underlay.background = backgroundImage;
-        underlay.image = juce::Image (juce::Image::RGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), false);
+        underlay.image = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
 
         juce::Graphics g (underlay.image);
-        const auto bounds = area.toFloat();
         g.fillAll (juce::Colour (0xff000000));
 
         if (parentSnapshot.isValid() && parentSnapshot.getWidth() > 2)
@@ -341,7 +327,7 @@ namespace ZibAudio::Oscilloscope
         if (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
             scaledBackground.draw (g, backgroundImage, bounds);
         else
-            g.drawRect (bounds, 1.0f);
+            g.drawRect (bounds, paintScale);
 
         return underlay.image;
     }
@@ -399,10 +385,17 @@ namespace ZibAudio::Oscilloscope
                 channelInfo.lanes.getUnchecked (i)->imageRect = getLaneArea (renderArea, i, channelInfo.columns, split) * scale;
         }
 
+        takeParentSnapshot();
+    }
+
+    void Display::takeParentSnapshot()
+    {
+        snapshotScale = paintScale;
+
         if (auto* parent = getParentComponent(); parent != nullptr && ! getBounds().isEmpty())
         {
             setVisible (false);
-            parentSnapshot = parent->createComponentSnapshot (getBounds(), true, 1.0f);
+            parentSnapshot = parent->createComponentSnapshot (getBounds(), true, paintScale);
             setVisible (true);
         }
     }

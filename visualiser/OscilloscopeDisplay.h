@@ -15,6 +15,7 @@ namespace ZibAudio::Oscilloscope
     // The oscilloscope's screen: on every refresh of the screen it is shown on it runs one render
     // step of the capture and repaints. Its paint draws, bottom to top, a snapshot of the parent
     // behind it, the background art, the render image inset into the art's screen, and the gloss.
+    // On a screen of more than one pixel per unit (HiDPI) all of it is composed per screen pixel.
     //
     // While it exists it is attached to the processor's capture (which stores blocks only then).
     // It builds the sweep controls (note value, reset, mode, rows, columns, filled levels) and
@@ -28,8 +29,8 @@ namespace ZibAudio::Oscilloscope
         void paint (juce::Graphics& g) override;
 
         // Applies the background's aspect ratio (when set), makes the local bounds the render
-        // area, lays out the lanes and takes a snapshot of the parent behind the display. May be
-        // called directly, also with an empty size.
+        // area, lays out the lanes and takes a snapshot of the parent behind the display (at the
+        // pixel scale of the last paint). May be called directly, also with an empty size.
         void resized() override;
 
         // One refresh: a render step with the frame clock, then a repaint. Driven by the
@@ -51,6 +52,10 @@ namespace ZibAudio::Oscilloscope
         static juce::Rectangle<float> getRenderFrame (juce::Rectangle<float> bounds,
                                                       const juce::BorderSize<float>& insets,
                                                       juce::Point<float> offset) noexcept;
+
+        // The pixel scale a refresh is composed at for a context: its physical pixels per
+        // logical pixel, to hundredths, at least 1 and at most 8.
+        static float pixelScaleFor (juce::Graphics& g) noexcept;
 
         // Lane i's rectangle in an area: the whole area without a split; with one, row 0 takes
         // the top band of height h - int (0.53 h) and every other row the band from int (0.53 h).
@@ -91,6 +96,16 @@ namespace ZibAudio::Oscilloscope
         FpsLimiter refreshLimiter;
 
     private:
+        // The layers, the composite and the frame cache are built in physical pixels: the
+        // display's size times the scale of the last paint, rounded up.
+        float paintScale = 1.0f;
+        float snapshotScale = 1.0f;     // the scale parentSnapshot was taken at
+        bool snapshotRetakePending = false;
+
+        juce::Rectangle<float> scaledBounds() const noexcept;
+        void takeParentSnapshot();
+        void drawRefresh (juce::Graphics& g, const juce::Image& refresh) const;
+
         // An art image scaled once to the size it is drawn at, so that a refresh only copies it.
         struct ScaledArt
         {
@@ -115,6 +130,7 @@ namespace ZibAudio::Oscilloscope
             juce::Image image;
             juce::Image snapshot, background;
             juce::Rectangle<int> area;
+            float scale = 1.0f;
             int generation = 0;
         };
 

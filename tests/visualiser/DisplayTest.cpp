@@ -2,6 +2,8 @@
 
 #include <BinaryData.h>
 
+#include <array>
+
 using namespace RenderTestSupport;
 
 namespace
@@ -273,4 +275,117 @@ TEST_F (DisplayTest, AVeryWideDisplayDrawsNoLanesRatherThanANegativeFrame)
         for (int x = 0; x < out.getWidth(); x += 7)
             red += out.getPixelAt (x, y).getRed() > 20 ? 1 : 0;
     EXPECT_EQ (red, 0);
+}
+
+namespace
+{
+    // Mean absolute difference per channel over an area, and the mean step between horizontal
+    // neighbours (how much fine detail an image holds there).
+    struct Compared
+    {
+        double difference = 0.0, detail = 0.0, expectedDetail = 0.0;
+    };
+
+    Compared compare (const juce::Image& actual, const juce::Image& expected, juce::Rectangle<int> area)
+    {
+        const juce::Image::BitmapData a (actual, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData e (expected, juce::Image::BitmapData::readOnly);
+        const auto channels = [] (juce::Colour c) { return std::array<int, 3> { c.getRed(), c.getGreen(), c.getBlue() }; };
+        Compared result;
+        double n = 0.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX() + 1; x < area.getRight(); ++x)
+            {
+                const auto pa = channels (a.getPixelColour (x, y)), pe = channels (e.getPixelColour (x, y));
+                const auto la = channels (a.getPixelColour (x - 1, y)), le = channels (e.getPixelColour (x - 1, y));
+                for (size_t c = 0; c < 3; ++c)
+                {
+                    result.difference += std::abs (pa[c] - pe[c]);
+                    result.detail += std::abs (pa[c] - la[c]);
+                    result.expectedDetail += std::abs (pe[c] - le[c]);
+                }
+                n += 3.0;
+            }
+
+        result.difference /= n;
+        result.detail /= n;
+        result.expectedDetail /= n;
+        return result;
+    }
+}
+
+TEST_F (DisplayTest, AtPixelScaleTwoTheArtKeepsItsFineDetailAndScaleOneIsUnchangedAfterwards)
+{
+    configureLikeThePanel();
+    display->foregroundImage = {};
+    const auto atOne = paintDisplay();
+
+    const int w = display->getWidth(), h = display->getHeight();
+    juce::Image out (juce::Image::RGB, 2 * w, 2 * h, true);
+    {
+        juce::Graphics g (out);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        display->paint (g);
+    }
+
+    // The art drawn straight into the same 2x area, at the best quality.
+    juce::Image expected (juce::Image::RGB, 2 * w, 2 * h, true);
+    {
+        juce::Graphics g (expected);
+        g.fillAll (juce::Colours::black);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (display->backgroundImage, expected.getBounds().toFloat(), juce::RectanglePlacement::centred);
+    }
+
+    // The art's frame and the screen's grid keep their fine lines: as much detail as the art
+    // drawn straight at 2x and near-equal pixels (an upscaled 1x refresh keeps about 60 % of it).
+    const auto c = compare (out, expected, expected.getBounds().reduced (2));
+    EXPECT_GT (c.detail, 0.9 * c.expectedDetail);
+    EXPECT_LT (c.difference, 0.45);
+
+    // A later paint at scale 1 rebuilds the layers at that scale: the same pixels as before.
+    const auto again = paintDisplay();
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += again.getPixelAt (x, y) != atOne.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}
+
+TEST_F (DisplayTest, ThePartOfTheParentBehindIsTakenAgainAtANewPixelScale)
+{
+    // A parent of stripes half a unit wide: one physical pixel each at scale 2, grey at scale 1.
+    struct Stripes : public juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::black);
+            g.setColour (juce::Colours::white);
+            for (int x = 0; x < getWidth(); ++x)
+                g.fillRect ((float) x, 0.0f, 0.5f, (float) getHeight());
+        }
+    } parent;
+    parent.setSize (300, 200);
+    parent.addAndMakeVisible (*display);
+    display->setBounds (50, 40, 200, 120);
+
+    const auto paintAtTwo = [this]
+    {
+        juce::Image out (juce::Image::RGB, 2 * display->getWidth(), 2 * display->getHeight(), true);
+        juce::Graphics g (out);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        display->paint (g);
+        return out;
+    };
+    const auto stripeContrast = [] (const juce::Image& image)
+    {
+        const int y = image.getHeight() / 2, x = 20;
+        return std::abs (image.getPixelAt (x, y).getRed() - image.getPixelAt (x + 1, y).getRed());
+    };
+
+    EXPECT_LT (stripeContrast (paintAtTwo()), 40);   // still the 1x snapshot, stretched
+    TestSupport::runMessageLoopFor (50);
+    EXPECT_GT (stripeContrast (paintAtTwo()), 200);
+    parent.removeChildComponent (display.get());
 }

@@ -1,6 +1,7 @@
 // The visualiser's costs: one display refresh (render step plus paint) at the panel's 1x and 2x
-// sizes with both tapes playing at 48 kHz, the capture's share of the audio thread per block of
-// 512, and the memory the capture holds per instance.
+// sizes, and at 1x on a screen of pixel scale 2, with both tapes playing at 48 kHz; the
+// capture's share of the audio thread per block of 512, and the memory the capture holds per
+// instance.
 #include "engine/DrellowAudioProcessor.h"
 #include "engine/SampleConversion.h"
 #include "visualiser/OscilloscopeDisplay.h"
@@ -93,13 +94,15 @@ namespace
     void BM_DisplayRefresh (benchmark::State& bench)
     {
         const int scale = (int) bench.range (0);
+        const int pixelScale = (int) bench.range (1);
         PlayingProduct product (256);
         auto display = makePanelDisplay (product.processor, scale);
 
         double now = 1000.0;
         display->frameClock.now = [&now] { return now; };
         // An opaque editor's window on Linux is drawn through an RGB back buffer.
-        juce::Image screen (juce::Image::RGB, display->getWidth(), display->getHeight(), true);
+        // A pixel scale above 1 is a HiDPI screen: a back buffer of that many pixels per unit.
+        juce::Image screen (juce::Image::RGB, display->getWidth() * pixelScale, display->getHeight() * pixelScale, true);
 
         product.play (4096);
         display->onVBlank();
@@ -113,6 +116,7 @@ namespace
 
             product.processor.oscilloscopeProcessor.channelInfo.renderStep (display->frameClock);
             juce::Graphics g (screen);
+            g.addTransform (juce::AffineTransform::scale ((float) pixelScale));
             display->paint (g);
         }
 
@@ -287,7 +291,7 @@ namespace
 
 BENCHMARK (BM_FullPositionSlotsPrepareTwice)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CapturePrepareTwiceClosed)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_DisplayRefresh)->Arg (1)->Arg (2)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DisplayRefresh)->Args ({ 1, 1 })->Args ({ 2, 1 })->Args ({ 1, 2 })->ArgNames ({ "scale", "pixels" })->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CapturePush512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_CaptureCopyOnly512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ConvertFourOutputs512)->Unit (benchmark::kMicrosecond);
