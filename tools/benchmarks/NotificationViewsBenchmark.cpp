@@ -92,13 +92,22 @@ namespace
         state.SetLabel (juce::String (notificationCount).toStdString() + " notifications");
     }
 
+    // The panel open over the cached notifications, as the dismissal benchmarks start from it.
+    struct OpenPanel
+    {
+        OpenPanel() { panel.setSize (731, 430); }
+
+        NotificationManager manager { config() };
+        juce::WeakReference<PluginLogo> noLogo;
+        NotificationsComponent panel { manager, noLogo };
+    };
+
     // One dismissal: the flags file is written and every list view rebuilds (49 cards).
     void rebuildAfterDismiss (benchmark::State& state)
     {
-        NotificationManager manager (config());
-        juce::WeakReference<PluginLogo> noLogo;
-        NotificationsComponent panel (manager, noLogo);
-        panel.setSize (731, 430);
+        OpenPanel open;
+        auto& manager = open.manager;
+        auto& panel = open.panel;
         const auto first = notification (0);
 
         for (auto _ : state)
@@ -120,10 +129,9 @@ namespace
     // "Clear All": every notification dismissed and the list emptied (50 cards to none).
     void clearAll (benchmark::State& state)
     {
-        NotificationManager manager (config());
-        juce::WeakReference<PluginLogo> noLogo;
-        NotificationsComponent panel (manager, noLogo);
-        panel.setSize (731, 430);
+        OpenPanel open;
+        auto& manager = open.manager;
+        auto& panel = open.panel;
         const auto first = notification (0);
 
         for (auto _ : state)
