@@ -15,11 +15,13 @@
 
 namespace PanelPictureCheck
 {
-    // Builds differ slightly in antialiasing (the sanitizer build runs unoptimised): a channel
-    // may differ by this much without counting, and this many pixels may differ beyond it. The
-    // smallest real fault (one word of a name, one swapped look) changes hundreds of pixels.
-    constexpr int channelTolerance = 24;
-    constexpr int maxDifferingPixels = 40;
+    // The plain and the sanitizer build (optimised and not) render the same pixels today; the
+    // tolerance only leaves room for a rounding step in antialiasing: a channel may differ by
+    // this much without counting, and this many pixels may differ beyond it. The faintest real
+    // fault tried (a resting name, drawn at a quarter of its opacity, changed by one character)
+    // changes some 460 pixels at 1x by up to 36.
+    constexpr int channelTolerance = 8;
+    constexpr int maxDifferingPixels = 16;
 
     const juce::File referenceFolder { DRELLOW_SOURCE_DIR "/tests/product_ui/references" };
     const juce::File outputFolder { DRELLOW_BINARY_DIR "/tests/panel-pictures" };

@@ -91,6 +91,10 @@ TEST_F (PanelRegistrations, EveryControlIsDrawnWithItsOwnLook)
         { &toggle (UI::timeModeToggle), &p.timeModeLook },
     };
 
+    // The Mix thumb travels the whole track. At the default size the track is too thin for its
+    // thumb to show the difference, so the pictures cannot tell.
+    EXPECT_FALSE (p.mixLook.insetTravelByHalfThumb);
+
     for (size_t i = 0; i < std::size (rows); ++i)
     {
         const auto [control, look] = rows[i];
