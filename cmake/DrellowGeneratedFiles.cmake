@@ -5,6 +5,9 @@
 # configure dependencies, so editing one re-runs this on the next build.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The art scripts import each other: their compiled modules would land in tools/art/__pycache__,
+# inside the sources. Every script runs while CMake configures, so this covers them all.
+set(ENV{PYTHONDONTWRITEBYTECODE} 1)
 find_program(DRELLOW_RSVG_CONVERT rsvg-convert REQUIRED)
 
 # Runs COMMAND when an output is missing or older than a dependency.

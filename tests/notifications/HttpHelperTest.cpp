@@ -70,6 +70,46 @@ TEST (HttpHelper, OnlyStatusesFrom200To298CountAsSuccessAndEveryStatusBringsItsB
     }
 }
 
+// The statuses the server above cannot send as a final answer (1xx are interim to the client).
+TEST (HttpHelper, TheSuccessRangeHasNothingBelow200OrAbove298)
+{
+    const std::pair<int, bool> cases[] = { { -1, false }, { 0, false }, { 100, false }, { 199, false }, { 200, true },
+                                           { 250, true }, { 298, true }, { 299, false }, { 408, false } };
+    for (auto [status, ok] : cases)
+        EXPECT_EQ (HttpResult::isSuccessStatus (status), ok) << status;
+}
+
+// A chain of five redirects is followed to its answer; a sixth redirect is not followed.
+TEST (HttpHelper, FiveRedirectsAreFollowedAndASixthIsRefused)
+{
+    // /<length>/<hop>: redirects to the next hop until hop reaches length, which answers.
+    LocalHttpServer server ([] (const TestHttp::Request& r)
+    {
+        const auto path = r.path();
+        const auto slash = path.find ('/', 1);
+        const int length = std::stoi (path.substr (1, slash - 1));
+        const int hop = std::stoi (path.substr (slash + 1));
+        if (hop < length)
+            return Reply::redirectTo ("/" + std::to_string (length) + "/" + std::to_string (hop + 1));
+        return Reply::ok ("arrived after " + std::to_string (hop));
+    });
+
+    struct Case { int redirects; bool ok; };
+    for (const auto& c : { Case { 5, true }, Case { 6, false } })
+    {
+        SCOPED_TRACE (c.redirects);
+        const auto before = server.requestCount();
+        Completions done;
+        HttpHelper helper (urlOf (server, "/" + juce::String (c.redirects) + "/0"), {}, false, done.recorder());
+
+        ASSERT_TRUE (done.waitForCalls (1));
+        EXPECT_EQ (done.calls[0].ok, c.ok);
+        if (c.ok)
+            EXPECT_EQ (done.calls[0].text, "arrived after 5");
+        EXPECT_EQ (server.requestCount() - before, 6u) << "the first request and five redirects";
+    }
+}
+
 TEST (HttpHelper, AnEmptyBodyWithStatus200IsSuccessWithEmptyText)
 {
     LocalHttpServer server ([] (const TestHttp::Request&) { return Reply::ok (""); });

@@ -173,6 +173,7 @@ namespace TestHttp
                 break;
 
         Request request;
+        request.arrival = std::chrono::steady_clock::now();
         Reply reply = Reply::close();
 
         if (headerEnd != std::string::npos)
@@ -241,7 +242,8 @@ namespace TestHttp
             std::string response = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
                                    "Content-Type: application/json\r\n"
                                    "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
-                                   "Connection: close\r\n\r\n";
+                                   + (reply.location.empty() ? std::string() : "Location: " + reply.location + "\r\n")
+                                   + "Connection: close\r\n\r\n";
             response += reply.body;
             sendAll (fd, response);
         }

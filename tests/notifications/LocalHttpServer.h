@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@ namespace TestHttp
     {
         std::string method, target, body;
         std::map<std::string, std::string> headers; // names in lower case
+        std::chrono::steady_clock::time_point arrival; // when the server had read its headers
 
         std::string path() const { return target.substr (0, target.find ('?')); }
         std::string query() const
@@ -34,9 +36,12 @@ namespace TestHttp
         int status = 200;
         std::string body;
         int delayMs = 0;
+        std::string location; // sent as the Location header when not empty
+
 
         static Reply ok (std::string body) { Reply r; r.body = std::move (body); return r; }
         static Reply withStatus (int status, std::string body) { Reply r; r.status = status; r.body = std::move (body); return r; }
+        static Reply redirectTo (std::string target) { Reply r; r.status = 302; r.location = std::move (target); return r; }
         static Reply never() { Reply r; r.kind = Kind::neverAnswer; return r; }
         static Reply close() { Reply r; r.kind = Kind::closeWithoutAnswer; return r; }
     };

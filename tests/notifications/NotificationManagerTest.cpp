@@ -130,12 +130,15 @@ namespace
 
 TEST_F (NotificationManagerTest, TheOneRequestAsksForSixtyDaysOfTheProductASecondAfterOpeningAndNeverAgain)
 {
-    const auto opened = juce::Time::getMillisecondCounterHiRes();
+    const auto opened = std::chrono::steady_clock::now();
     auto manager = open();
     waitForFetch (*manager);
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 1u);
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - opened, 1000.0);
+    // The framework's timers count whole milliseconds: one may end up to a millisecond short
+    // of its time.
+    const auto waited = std::chrono::duration<double, std::milli> (requests[0].arrival - opened).count();
+    EXPECT_GE (waited, 999.0) << "the request arrived " << waited << " ms after the manager was made";
     EXPECT_EQ (requests[0].method, "GET");
     EXPECT_EQ (requests[0].target, "/listNotifications?startTime=1694816000000&endTime=1700000000000&productId=drellow");
 

@@ -252,7 +252,15 @@ TEST (NotificationsClient, ABubbleThatPopsUpWhileTheClientAttachesKeepsItsLayout
 
     saveForInspection (render (setup.editor), "editor-with-bubble-1x");
 
-    // A left click on the bubble opens the panel; the bubble goes and takes no more clicks.
+    // A right or middle click does nothing; a left click on the bubble opens the panel, and the
+    // bubble goes and takes no more clicks.
+    for (auto other : { juce::ModifierKeys::rightButtonModifier, juce::ModifierKeys::middleButtonModifier })
+    {
+        bubble.mouseDown (mouseEvent (bubble, { 24.0f, 20.0f }, juce::ModifierKeys (other)));
+        EXPECT_FALSE (setup.client().isPanelOpen());
+        EXPECT_FALSE (bubble.isFading());
+        EXPECT_EQ (bubble.getAlpha(), 1.0f);
+    }
     bubble.mouseDown (mouseEvent (bubble, { 24.0f, 20.0f }, leftButton()));
     EXPECT_TRUE (setup.client().isPanelOpen());
     bool self = true, children = true;

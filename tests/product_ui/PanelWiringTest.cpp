@@ -3,6 +3,7 @@
 // controls unable to reach the panel.
 #include "PanelTestFixture.h"
 
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +379,54 @@ TEST_F (Wiring, TheProductLogoOpensTheWholeManualAndTheMakerLogoDoesNothing)
     const auto centre = maker.getLocalBounds().getCentre().toFloat();
     maker.mouseUp (TestSupport::mouseEvent (maker, centre, TestSupport::leftButton()));
     EXPECT_EQ (opened.size(), 1);
+}
+
+// The panel keeps each light strip's last drawing: a new speed or reverse state, from the host
+// or a click, must show in the panel, not the lights drawn before.
+TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
+{
+    makePanel();
+    auto& strip = panel->speedLightWays[0];
+    ASSERT_NE (strip.getCachedComponentImage(), nullptr);
+    const auto area = strip.getBounds();
+    auto drawn = [&] { return panel->createComponentSnapshot (area, true, 1.0f); };
+    // A kept drawing is composed once more than a fresh one: its colours may round differently
+    // by a step or two. Another light differs by far more.
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                if (std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
+                    || std::abs (p.getBlue() - q.getBlue()) > 8)
+                    return false;
+            }
+        return true;
+    };
+
+    struct Step { const char* what; const char* id; float value; };
+    const Step steps[] = {
+        { "reverse on at Normal", "tape1reverse", 1.0f },
+        { "then Fast", "tape1speed", 1.0f },
+        { "then Slow", "tape1speed", 0.0f },
+        { "then reverse off", "tape1reverse", 0.0f },
+    };
+
+    auto before = drawn();
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.what);
+        setParameter (s.id, s.value);
+        TestSupport::runMessageLoopFor (20);
+        const auto buffered = drawn();
+
+        strip.setBufferedToImage (false);
+        const auto fresh = drawn();
+        strip.setBufferedToImage (true);
+
+        EXPECT_FALSE (same (fresh, before)) << "the step changes the lights";
+        EXPECT_TRUE (same (buffered, fresh)) << "the panel shows the strip as it is now";
+        before = fresh;
+    }
 }

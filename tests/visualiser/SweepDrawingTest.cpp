@@ -67,6 +67,34 @@ TEST_F (SweepDrawing, FreeModeDrawsWrappedSegmentsAtBothEdges)
     EXPECT_EQ (ink ({ 90, 0, 370, 303 }), 0);
 }
 
+// A read that wraps round the end of the ring comes in two regions: the end of the ring, then
+// its start. Both are drawn, one after the other.
+TEST_F (SweepDrawing, AReadAcrossTheRingsEndDrawsBothParts)
+{
+    colourLanes (0xff50ceae, 0, 0, 0);
+    const int capacity = lane (0).samples.size();
+    fillLane (0, capacity - 100, 100, 0.8f);
+    fillLane (0, 0, 100, -0.8f);
+
+    info().phase = 0.0f;
+    info().phaseIncrement = 0.5f / 200.0f;   // 200 samples: half the width
+    info().clearImage();
+
+    ReadRegions regions;
+    regions.start1 = capacity - 100;
+    regions.size1 = 100;
+    regions.start2 = 0;
+    regions.size2 = 100;
+    juce::Graphics g (info().image);
+    info().renderBlock (200, regions, info().getRenderArea(), g);
+
+    const juce::Rectangle<int> first { 10, 0, 110, 303 }, second { 142, 0, 110, 303 };
+    EXPECT_GT (ink (first), 0);
+    EXPECT_GT (ink (second), 0);
+    EXPECT_EQ (ink ({ 272, 0, 252, 303 }), 0);
+    EXPECT_NE (inkedRows (info().image, first), inkedRows (info().image, second)) << "each part draws its own samples";
+}
+
 TEST_F (SweepDrawing, TriggerModeStopsAtTheRightEdgeAndThenDrawsNothing)
 {
     info().wrapMode = 1;

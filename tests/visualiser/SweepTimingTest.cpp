@@ -130,22 +130,68 @@ TEST_F (SweepTiming, NothingHappensWithoutARateOrADisplay)
     EXPECT_FALSE (info().image.isValid());
 }
 
-TEST_F (SweepTiming, TheHostStartingToPlayRestartsAFreeSweep)
+// The host starting to play restarts a Free sweep; a Trigger sweep waits for its marks and
+// runs on. Every render step leaves the displayed phase where the sweep is.
+TEST_F (SweepTiming, TheHostStartingToPlayRestartsOnlyAFreeSweep)
 {
-    TempoPlayHead playHead;
-    playHead.playing = false;
-    pushSilence (8192, &playHead);
-    step (0.0);
-    step (40.0);
-    EXPECT_GT (info().phase, 0.0f);
-    EXPECT_FALSE (info().wasPlaying);
+    struct Row { const char* mode; int modeIndex; float phaseAfterPlay; };
+    const Row rows[] = { { "Free", 0, 480.0f / 48000.0f }, { "Trigger", 1, (1920.0f + 480.0f) / 48000.0f } };
 
-    playHead.playing = true;
-    info().fifo->finishedRead (info().fifo->getNumReady());
-    pushSilence (8192, &playHead);
-    step (10.0);
-    EXPECT_TRUE (info().wasPlaying);
-    EXPECT_NEAR (info().phase, 480.0f / 48000.0f, 1.0e-5f);  // from 0 again
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.mode);
+        info().prepareBuffers();
+        info().mode = r.modeIndex;
+        info().wrapMode = r.modeIndex;
+        info().phase = 0.0f;
+        info().wasPlaying = false;
+        info().displayPhase = -1.0f;
+
+        TempoPlayHead playHead;
+        playHead.playing = false;
+        pushSilence (8192, &playHead);
+        step (0.0);
+        step (40.0);
+        EXPECT_NEAR (info().phase, 1920.0f / 48000.0f, 1.0e-5f);
+        EXPECT_FALSE (info().wasPlaying);
+        EXPECT_FLOAT_EQ (info().displayPhase, 1.0f - info().phase);
+
+        playHead.playing = true;
+        info().fifo->finishedRead (info().fifo->getNumReady());
+        pushSilence (8192, &playHead);
+        step (10.0);
+        EXPECT_TRUE (info().wasPlaying);
+        EXPECT_NEAR (info().phase, r.phaseAfterPlay, 1.0e-5f);
+        EXPECT_FLOAT_EQ (info().displayPhase, 1.0f - info().phase);
+    }
+}
+
+// The newest Trigger mark wins, also when the read wraps round the end of the ring and the
+// mark lies in the part read from the ring's start: the sweep starts again at that sample.
+TEST_F (SweepTiming, ATriggerMarkAfterTheRingsEndRestartsTheSweepThere)
+{
+    info().mode = 1;
+    info().wrapMode = 1;
+    TempoPlayHead playHead;
+    const int capacity = info().fifo->getTotalSize();
+
+    // The read and write positions 1000 samples before the ring's end.
+    info().fifo->finishedWrite (capacity - 1000);
+    info().fifo->finishedRead (capacity - 1000);
+    pushedSoFar = 0;
+    push (2000, [] (int, int) { return 0.25f; }, &playHead);
+    ASSERT_EQ (info().fifo->getNumReady(), 2000);
+
+    info().slots.getReference (500).syncMarker = true;
+    info().runStarts.set (500, 1);
+    info().slots.getReference (capacity - 800).syncMarker = true;   // older: ignored
+    info().runStarts.set (capacity - 800, 1);
+
+    step (0.0);
+    step (2000.0 / 48.0);   // the whole 2000 samples: 1000 before the end, 1000 from the start
+    EXPECT_EQ (info().fifo->getNumReady(), 0);
+    EXPECT_NEAR (info().phase, 1500.0f / 48000.0f, 2.0f / 48000.0f);
+    EXPECT_FLOAT_EQ (info().displayPhase, 1.0f - info().phase);
 }
 
 TEST_F (SweepTiming, ATempoThatIsNotAPositiveNumberKeepsTheLastGoodOne)

@@ -7,6 +7,7 @@
 # The build folder must be configured already (any configuration of this repository); the
 # other pictures (2x, and the panel with tape 2 off, reverse and Freeze on) go to the output
 # folder, <build folder>/screenshots by default.
+# The panel picture test's references are rendered the same way by update-panel-references.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
