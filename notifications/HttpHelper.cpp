@@ -16,8 +16,12 @@ public:
 
     ~RequestThread() override
     {
+        // Never stopped with a time-out: the framework kills a thread that outlasts it, which
+        // would leave the request's connection and locks in an undefined state. A cancelled
+        // request returns soon, so the wait is short; it only happens here when the keeper
+        // frees a thread that has ended, or at module unload.
         request->cancel();
-        stopThread (stopTimeoutMs);
+        stopThread (-1);
     }
 
     void run() override
@@ -37,15 +41,13 @@ public:
 private:
     std::shared_ptr<HttpRequest> request;
     juce::WeakReference<HttpHelper> owner; // made on the message thread; only copied here
-
-    // A cancelled request returns within about a second; this only bounds a stuck resolver.
-    static constexpr int stopTimeoutMs = 10000;
 };
 
 namespace
 {
     // Keeps the threads of deleted helpers whose cancelled request has not returned yet, and
-    // frees them once they have ended. Its destructor (module unload) waits for the last ones.
+    // frees them once they have ended. Its destructor (module unload) waits for the last ones,
+    // without a time-out: their requests are cancelled, and a thread is never killed.
     class EndingRequestThreads
     {
     public:
