@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -42,9 +41,9 @@ TEST (NotificationThreads, RequestsDeliverOrAreCancelledWhileOthersRunAndEndedTh
     LocalHttpServer server (replyFor);
     const char* paths[] = { "/now", "/slow", "/never" };
 
-    std::map<int, int> deliveries; // helper number -> calls
+    std::map<int, int> deliveries;            // helper number -> calls
+    std::map<int, int> deliveriesWhenDeleted; // helper number -> calls before its deletion
     std::vector<std::pair<int, std::unique_ptr<HttpHelper>>> kept;
-    int deleted = 0;
 
     // Status codes are read from another thread while the requests run.
     std::atomic<bool> stop { false };
@@ -81,8 +80,8 @@ TEST (NotificationThreads, RequestsDeliverOrAreCancelledWhileOthersRunAndEndedTh
         {
             if (round % 2 == 0 || number % 3 == 2)
             {
+                deliveriesWhenDeleted[number] = deliveries[number];
                 helper.reset();
-                ++deleted;
             }
             else
             {
@@ -108,17 +107,14 @@ TEST (NotificationThreads, RequestsDeliverOrAreCancelledWhileOthersRunAndEndedTh
     watcher.join();
 
     TestSupport::runMessageLoopFor (50);
-    int deliveredToDeleted = 0;
 
     for (auto& [number, calls] : deliveries)
-    {
-        const bool isKept = std::any_of (kept.begin(), kept.end(), [n = number] (auto& k) { return k.first == n; });
         EXPECT_LE (calls, 1) << number;
-        deliveredToDeleted += isKept ? 0 : calls;
-    }
 
-    EXPECT_EQ (deliveredToDeleted, 0);
-    EXPECT_GT (deleted, 0);
+    for (auto& [number, calls] : deliveriesWhenDeleted)
+        EXPECT_EQ (deliveries[number], calls) << number; // nothing reaches a deleted helper
+
+    EXPECT_FALSE (deliveriesWhenDeleted.empty());
 }
 
 TEST (NotificationThreads, SyncWorkersOnOneFileTakeListsAndStopWhileBusy)
