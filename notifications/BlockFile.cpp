@@ -115,4 +115,34 @@ bool replaceNotificationFile (const juce::File& file, const juce::MemoryBlock& d
                         file.getFullPathName().toRawUTF8()) == 0;
 }
 
+int removeStaleReplacements (const juce::File& file, juce::RelativeTime minimumAge)
+{
+    const auto folder = file.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return 0;
+
+    // The framework names the temporary of a hidden replacement "." + name + "_temp" + a random
+    // hexadecimal number (with a further number after it, when that name was taken) + extension.
+    const auto prefix = "." + file.getFileNameWithoutExtension() + "_temp";
+    const auto extension = file.getFileExtension();
+    const auto staleBefore = juce::Time::getCurrentTime() - minimumAge;
+    int removed = 0;
+
+    for (const auto& candidate : folder.findChildFiles (juce::File::findFiles, false, prefix + "*" + extension))
+    {
+        const auto name = candidate.getFileName();
+        const auto tail = name.substring (prefix.length(), name.length() - extension.length());
+
+        if (! name.startsWith (prefix) || ! name.endsWith (extension) || tail.isEmpty()
+            || ! tail.containsOnly ("0123456789abcdefABCDEF_"))
+            continue;
+
+        if (candidate.getLastModificationTime() < staleBefore && candidate.deleteFile())
+            ++removed;
+    }
+
+    return removed;
+}
+
 } // namespace ZibAudio::PluginNotifications

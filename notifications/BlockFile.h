@@ -29,4 +29,10 @@ bool readNotificationFile (const juce::File& file, juce::MemoryBlock& data);
 // content, never a mix. Returns false, leaving the file as it was, when anything failed.
 bool replaceNotificationFile (const juce::File& file, const juce::MemoryBlock& data);
 
+// Removes what replacements of `file` left behind when the process ended between writing the
+// temporary file and renaming it: the hidden temporary files of that file in its folder that
+// have not changed for at least `minimumAge` (a younger one may belong to a write of another
+// instance still under way). Returns how many were removed.
+int removeStaleReplacements (const juce::File& file, juce::RelativeTime minimumAge = juce::RelativeTime::minutes (1));
+
 } // namespace ZibAudio::PluginNotifications

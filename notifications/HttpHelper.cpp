@@ -16,8 +16,12 @@ public:
 
     ~RequestThread() override
     {
+        // Never stopped with a time-out: the framework kills a thread that outlasts it, which
+        // would leave the request's connection and locks in an undefined state. A cancelled
+        // request returns soon, so the wait is short; it only happens here when the keeper
+        // frees a thread that has ended, or when the framework shuts down.
         request->cancel();
-        stopThread (stopTimeoutMs);
+        stopThread (-1);
     }
 
     void run() override
@@ -37,22 +41,25 @@ public:
 private:
     std::shared_ptr<HttpRequest> request;
     juce::WeakReference<HttpHelper> owner; // made on the message thread; only copied here
-
-    // A cancelled request returns within about a second; this only bounds a stuck resolver.
-    static constexpr int stopTimeoutMs = 10000;
 };
 
 namespace
 {
     // Keeps the threads of deleted helpers whose cancelled request has not returned yet, and
-    // frees them once they have ended. Its destructor (module unload) waits for the last ones.
-    class EndingRequestThreads
+    // frees them once they have ended. It is made on first use and deleted with the framework's
+    // other shutdown objects (when the module's last plug-in instance goes), before the statics
+    // of the framework's networking that a request still running uses are destroyed; deleting
+    // it waits for the last threads, without a time-out: their requests are cancelled, and a
+    // thread is never killed. Message thread only.
+    class EndingRequestThreads : private juce::DeletedAtShutdown
     {
     public:
         static EndingRequestThreads& instance()
         {
-            static EndingRequestThreads keeper;
-            return keeper;
+            if (current == nullptr)
+                current = new EndingRequestThreads();
+
+            return *current;
         }
 
         void adopt (std::unique_ptr<juce::Thread> thread)
@@ -73,10 +80,14 @@ namespace
             takeEnded (ended);
         }
 
-        ~EndingRequestThreads()
+        ~EndingRequestThreads() override
         {
-            const std::lock_guard<std::mutex> lock (mutex);
-            threads.clear(); // each waits for its (cancelled) request
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                threads.clear(); // each waits for its (cancelled) request
+            }
+
+            current = nullptr;
         }
 
     private:
@@ -95,6 +106,8 @@ namespace
                 }
             }
         }
+
+        static inline EndingRequestThreads* current = nullptr;
 
         std::mutex mutex;
         std::vector<std::unique_ptr<juce::Thread>> threads;

@@ -16,7 +16,7 @@ namespace ZibAudio::PluginNotifications
 //
 // Deleting a helper never waits for its request: the connection is cancelled and, when the
 // thread has not ended yet, the thread is handed to a process-wide keeper that frees it once it
-// has ended (at the latest when the module unloads). After the destructor no callback runs.
+// has ended (at the latest when the framework shuts down). After the destructor no callback runs.
 //
 // Message thread: constructor, destructor, deliveries. Any thread: getStatusCode.
 class HttpHelper

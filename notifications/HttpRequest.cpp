@@ -80,9 +80,20 @@ HttpResult HttpRequest::perform()
     if (cancelled)
         return failure (HttpResult::noResponseStatus, "Request cancelled");
 
-    const int status = connected ? stream.getStatusCode() : 0;
+    int status = 0;
+    bool failed = ! connected;
 
-    if (! connected || stream.isError() || status <= 0)
+    if (connected)
+    {
+        // The framework's stream reads its connection unguarded in isError (getStatusCode asks
+        // isError too) while a cancel from another thread frees it: they are asked only under
+        // streamLock, which `cancel` holds while it cancels.
+        const std::lock_guard<std::mutex> lock (streamLock);
+        status = stream.getStatusCode();
+        failed = stream.isError();
+    }
+
+    if (failed || status <= 0)
     {
         if (juce::Time::getMillisecondCounterHiRes() - started >= connectionTimeoutMs)
             return failure (HttpResult::noResponseStatus, "Request timed out");
@@ -115,7 +126,14 @@ HttpResult HttpRequest::perform()
     if (cancelled)
         return failure (status, "Request cancelled");
 
-    if (stream.isError())
+    bool lost = false;
+
+    {
+        const std::lock_guard<std::mutex> lock (streamLock);
+        lost = stream.isError();
+    }
+
+    if (lost)
         return failure (status, "Connection to " + describeAddress() + " lost while reading the response");
 
     HttpResult result;

@@ -7,6 +7,9 @@ namespace ZibAudio::PluginNotifications
 
 namespace
 {
+    // An id, its terminating zero and the three flags.
+    constexpr size_t maxPayloadBytes = FieldLimits::id + 1 + 3;
+
     int indexOfId (const juce::Array<FilterEntry>& entries, const juce::String& id)
     {
         for (int i = 0; i < entries.size(); ++i)
@@ -95,8 +98,11 @@ juce::Array<FilterEntry> LocalFilter::readFile() const
 
     juce::Array<FilterEntry> entries;
 
+    // An entry whose id is longer than any stored notification's can match none: it is left out
+    // (and so dropped at the next write), which also heals a file a service once bloated.
     for (auto& block : splitBlocks (data))
-        entries.add (entryOf (block));
+        if (block.getSize() <= maxPayloadBytes)
+            entries.add (entryOf (block));
 
     return entries;
 }

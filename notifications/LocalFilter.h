@@ -27,7 +27,8 @@ struct FilterEntry
 // list) is the file read once for all the lookups of the pass.
 //
 // The file holds one block (see BlockFile.h) per entry: the id as UTF-8, a zero byte, then one
-// byte each (1 or 0) for shown, read and dismissed.
+// byte each (1 or 0) for shown, read and dismissed. An entry whose id is longer than any stored
+// notification's (FieldLimits::id) is not read, and so is dropped at the next write.
 //
 // Message thread only.
 class LocalFilter

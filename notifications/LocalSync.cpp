@@ -56,9 +56,15 @@ LocalSync::LocalSync (const ClientConfig& c)
 
 LocalSync::~LocalSync()
 {
+    // Waits for the worker to end, however long that takes: a thread stopped with a time-out
+    // is killed when it runs out, and a killed worker would leave `lock` held and its files half
+    // written while this object is freed under it. The wait is short: the worker looks at the
+    // exit signal between notifications and between its steps, so what remains is at most one
+    // read or write of a bounded local file, the same I/O the message thread does itself for
+    // every flag lookup.
     signalThreadShouldExit();
     signal();
-    stopThread (stopTimeoutMs);
+    stopThread (-1);
     masterReference.clear();
 }
 

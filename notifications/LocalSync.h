@@ -18,7 +18,8 @@ namespace ZibAudio::PluginNotifications
 //
 // Threads: the constructor, the destructor, addListener, removeListener and submit run on the
 // message thread; readSyncFile and writeSyncFile on either thread. `lock` guards `incoming` and
-// every access to the file by this object.
+// every access to the file by this object. The destructor waits for the worker to end (it is
+// never killed); the worker ends promptly once told to.
 class LocalSync : private juce::Thread,
                   private juce::WaitableEvent
 {
@@ -56,7 +57,6 @@ public:
     juce::File getSyncFile() const { return syncFile; }
 
     static constexpr const char* threadName = "ZibPNServiceLocalSyncWorker";
-    static constexpr int stopTimeoutMs = 1000;
 
 private:
     void run() override;

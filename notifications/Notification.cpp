@@ -53,6 +53,61 @@ bool Notification::hasUsableId() const
     return id != nullptr && ! id->isObject() && ! id->isArray() && getId().isNotEmpty();
 }
 
+size_t FieldLimits::forKey (const juce::String& key)
+{
+    if (key.equalsIgnoreCase ("id"))
+        return id;
+
+    if (key.equalsIgnoreCase ("title"))
+        return title;
+
+    if (key.equalsIgnoreCase ("body"))
+        return body;
+
+    if (key.equalsIgnoreCase ("url"))
+        return url;
+
+    if (isPictureKey (key))
+        return picture;
+
+    return other;
+}
+
+bool Notification::withinFieldLimits() const
+{
+    auto* object = json.getDynamicObject();
+
+    if (object == nullptr)
+        return true;
+
+    size_t recordBytes = 0;
+
+    for (auto& property : object->getProperties())
+    {
+        const auto& value = property.value;
+        const auto name = property.name.toString();
+        const auto limit = FieldLimits::forKey (name);
+
+        // Only a text can be long without being large to serialise first; anything else is
+        // measured by its JSON text, bounded by what was parsed.
+        const size_t bytes = value.isString() ? value.toString().getNumBytesAsUTF8()
+                                              : juce::JSON::toString (value, true).getNumBytesAsUTF8();
+
+        if (bytes > limit)
+            return false;
+
+        if (! FieldLimits::isPictureKey (name))
+        {
+            recordBytes += bytes + name.getNumBytesAsUTF8();
+
+            if (recordBytes > FieldLimits::record)
+                return false;
+        }
+    }
+
+    return true;
+}
+
 juce::MemoryBlock serialiseNotification (const Notification& notification)
 {
     const auto text = juce::JSON::toString (notification.json);

@@ -35,8 +35,36 @@ public:
     // every array: such ids name nothing, and their records count as having no id.
     bool hasUsableId() const;
 
+    // True when every value is within its bound of FieldLimits::forKey, and all values but the
+    // picture, with their keys, together within FieldLimits::record.
+    bool withinFieldLimits() const;
+
+    // A record that is kept and stored: a usable id and every field within its bound.
+    bool isStorable() const { return hasUsableId() && withinFieldLimits(); }
+
     juce::var json;
     juce::StringPairArray properties { true }; // keys compared ignoring case
+};
+
+// The bounds of what one stored notification may hold, in bytes of each value's UTF-8 text (a
+// value that is no text: of its JSON text). Far beyond any real notification, they keep a broken
+// or hostile service from filling the shared files: the "filter" file holds one id per entry and
+// is read and rewritten at every flag change. A record beyond any bound is refused whole (an id
+// cut short would name another notification, a link cut short would lead elsewhere).
+struct FieldLimits
+{
+    static constexpr size_t id = 256;
+    static constexpr size_t title = 4096;
+    static constexpr size_t body = 65536;
+    static constexpr size_t url = 8192;
+    static constexpr size_t picture = 4 * 1024 * 1024; // as large as a whole answer may be
+    static constexpr size_t other = 65536;             // every other key, known or not
+    static constexpr size_t record = 256 * 1024;       // all values but the picture together
+
+    // The bound of the value under `key` (keys compared ignoring case, as `properties` does).
+    static size_t forKey (const juce::String& key);
+
+    static bool isPictureKey (const juce::String& key) { return key.equalsIgnoreCase ("imageBase64"); }
 };
 
 // The bytes a notification is stored and compared as: the UTF-8 text of juce::JSON::toString

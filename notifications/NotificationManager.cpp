@@ -1,5 +1,7 @@
 #include "notifications/NotificationManager.h"
 
+#include "notifications/BlockFile.h"
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,7 +10,8 @@ namespace ZibAudio::PluginNotifications
 
 namespace
 {
-    // The objects of a list with a usable id, at most `limit` of them.
+    // The storable records of a list (a usable id, every field within its bound), at most
+    // `limit` of them.
     juce::Array<Notification> usableNotifications (const juce::Array<Notification>& list, int limit)
     {
         juce::Array<Notification> usable;
@@ -18,7 +21,7 @@ namespace
             if (usable.size() >= limit)
                 break;
 
-            if (n.hasUsableId())
+            if (n.isStorable())
                 usable.add (n);
         }
 
@@ -42,6 +45,10 @@ namespace
 NotificationManager::NotificationManager (const ClientConfig& c)
     : filter (c), config (c), localSync (c)
 {
+    // Temporary files of writes that a crash cut short would otherwise stay for good.
+    (void) removeStaleReplacements (filter.getFilterFile());
+    (void) removeStaleReplacements (localSync.getSyncFile());
+
     filter.addListener (this);
     filterChanged (filter.load());
 
@@ -130,7 +137,7 @@ juce::Array<Notification> NotificationManager::parseAnswer (const juce::String& 
             {
                 Notification n (element);
 
-                if (n.hasUsableId())
+                if (n.isStorable())
                     list.add (std::move (n));
             }
         }
@@ -145,7 +152,7 @@ void NotificationManager::handleAnswer (bool ok, const juce::String& text)
         return; // the cached list stays
 
     bool isList = false;
-    auto fetched = parseAnswer (text, &isList); // objects with an id, at most maxNotifications
+    auto fetched = parseAnswer (text, &isList); // storable objects, at most maxNotifications
 
     // Anything but a list keeps the cached list, and leaves the shared file alone: another
     // instance may have stored a newer list there.

@@ -16,7 +16,8 @@ namespace ZibAudio::PluginNotifications
 // The request: GET <baseUrl>/listNotifications?startTime=<now - 60 days>&endTime=<now>&productId=<id>
 // (times in milliseconds since 1970). The answer: a JSON array of objects carrying the keys of
 // notificationKeys. Only objects with a usable "id" (a non-empty text, not an object or
-// an array: see Notification::hasUsableId) are kept, at most maxNotifications of them.
+// an array: see Notification::hasUsableId) and every field within its bound (FieldLimits) are
+// kept, at most maxNotifications of them; the cached list is held to the same rule.
 //
 // Message thread only; the request and the file comparison run on threads of their own.
 class NotificationManager : private LocalSync::Listener,
@@ -47,7 +48,7 @@ public:
     // The request's address for the time `nowMs`.
     juce::URL requestUrlFor (juce::int64 nowMs) const;
 
-    // The notifications of a service answer: the objects with a usable id, in order, at most
+    // The notifications of a service answer: the storable objects, in order, at most
     // maxNotifications; nothing when the text is not a JSON array (or nests too deep).
     // `isList` tells whether it was an array.
     static juce::Array<Notification> parseAnswer (const juce::String& text, bool* isList = nullptr);

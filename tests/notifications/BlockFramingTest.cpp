@@ -155,3 +155,50 @@ TEST (NotificationRecord, PropertiesAreTheObjectsValuesAsTextLookedUpIgnoringCas
     EXPECT_EQ (Notification (juce::var()).getId(), "");
     EXPECT_EQ (notificationKeys.joinIntoString (","), "id,publicationTime,productId,title,body,url,metaJson,imageBase64");
 }
+
+TEST (NotificationRecord, EachFieldIsBoundedAndARecordBeyondABoundIsRefusedWhole)
+{
+    const auto text = [] (size_t bytes) { return juce::String::repeatedString ("x", (int) bytes); };
+
+    struct Case { const char* key; juce::var value; bool storable; };
+    const auto accented = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), (int) FieldLimits::title / 2);
+    auto* nested = new juce::DynamicObject();
+    nested->setProperty ("deep", text (FieldLimits::other));
+
+    const Case cases[] = {
+        { "id",          text (FieldLimits::id),              true },
+        { "id",          text (FieldLimits::id + 1),          false },
+        { "title",       text (FieldLimits::title),           true },
+        { "TITLE",       text (FieldLimits::title + 1),       false },
+        { "title",       accented,                            true },  // counted in UTF-8 bytes
+        { "title",       accented + "x",                      false },
+        { "body",        text (FieldLimits::body),            true },
+        { "body",        text (FieldLimits::body + 1),        false },
+        { "url",         text (FieldLimits::url),             true },
+        { "url",         text (FieldLimits::url + 1),         false },
+        { "metaJson",    text (FieldLimits::other + 1),       false },
+        { "unknown",     text (FieldLimits::other),           true },
+        { "unknown",     juce::var (nested),                  false }, // measured as JSON text
+        { "imageBase64", text (FieldLimits::picture),         true },
+        { "imageBase64", text (FieldLimits::picture + 1),     false },
+    };
+
+    for (auto& c : cases)
+    {
+        auto json = notificationJson (juce::String (c.key) == "id" ? "" : "n");
+        json.getDynamicObject()->setProperty (c.key, c.value);
+        EXPECT_EQ (Notification (json).isStorable(), c.storable) << c.key << " " << c.value.toString().length();
+    }
+
+    // Fields each within bounds, together beyond the record's: refused; the picture does not count.
+    auto crowded = notificationJson ("crowded");
+    for (int i = 0; i < 5; ++i)
+        crowded.getDynamicObject()->setProperty ("extra" + juce::String (i), text (FieldLimits::other - 100));
+    EXPECT_FALSE (Notification (crowded).isStorable());
+
+    auto pictured = notificationJson ("pictured");
+    for (int i = 0; i < 3; ++i)
+        pictured.getDynamicObject()->setProperty ("extra" + juce::String (i), text (FieldLimits::other - 100));
+    pictured.getDynamicObject()->setProperty ("imageBase64", text (FieldLimits::picture));
+    EXPECT_TRUE (Notification (pictured).isStorable());
+}

@@ -303,6 +303,64 @@ TEST_F (NotificationManagerTest, AHugeAnswerIsCappedAndElementsWithoutAnIdAreDro
     EXPECT_EQ (idsOf (reopened->getNotifications()), juce::StringArray ({ "kept" }));
 }
 
+TEST_F (NotificationManagerTest, RecordsBeyondTheFieldBoundsAreRefusedFromTheServiceAndFromTheCache)
+{
+    const auto longId = juce::String::repeatedString ("i", (int) FieldLimits::id + 1);
+    const auto bigTitle = notification ("big", juce::String::repeatedString ("t", (int) FieldLimits::title + 1));
+
+    answerWith (Reply::ok (answerFor ({ notification ("a"), notification (longId), bigTitle }).toStdString()));
+    auto manager = open();
+    waitForFetch (*manager);
+    EXPECT_EQ (idsOf (manager->getNotifications()), juce::StringArray ({ "a" }));
+    EXPECT_TRUE (eventually ([&] { return splitBlocks (syncBytes()).size() == 1; }));
+    EXPECT_EQ (storedFlags().size(), 1);
+
+    // Files written by something else: the records are left out, and so is an entry whose id no
+    // stored record can have, which the next write of the flags then drops from the file.
+    manager.reset();
+    seedCache ({ notification ("a"), notification (longId), bigTitle });
+    seedFlags ({ flags ("a"), flags (longId, true) });
+    auto reopened = open();
+    EXPECT_EQ (idsOf (reopened->getNotifications()), juce::StringArray ({ "a" }));
+    EXPECT_EQ (reopened->filter.load().size(), 1);
+
+    auto entry = reopened->filter.get (notification ("a"));
+    entry.read = true;
+    (void) reopened->filter.update (entry, true);
+    ASSERT_EQ (storedFlags().size(), 1);
+    EXPECT_TRUE (storedFlags().getFirst().read);
+}
+
+TEST_F (NotificationManagerTest, StaleTemporaryFilesOfCutShortWritesAreRemovedAtStart)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+
+    struct Case { const char* name; bool aged; bool removed; };
+    const Case cases[] = {
+        { ".sync_temp1a2b3c4d",     true,  true },
+        { ".filter_tempDEADBEEF_2", true,  true },
+        { ".sync_temp7f00",         false, false }, // may be another instance's write under way
+        { "sync_temp1a2b",          true,  false }, // not ours: not hidden
+        { ".sync_temp1a2b.bak",     true,  false },
+        { ".synced_temp1a2b",       true,  false },
+        { ".sync_tempnotes",        true,  false },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        ASSERT_TRUE (file.replaceWithText ("partial"));
+        if (c.aged)
+            ASSERT_TRUE (file.setLastModificationTime (old));
+    }
+
+    auto manager = open();
+
+    for (auto& c : cases)
+        EXPECT_EQ (folder.getChildFile (c.name).exists(), ! c.removed) << c.name;
+}
+
 TEST_F (NotificationManagerTest, AFlagsFileThatCannotBeWrittenNeitherLoopsNorHidesTheList)
 {
     seedCache (notifications ({ "a" }));

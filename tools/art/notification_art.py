@@ -3,7 +3,8 @@
 
 Writes one SVG per image into the output folder (and DefaultPicture.svg, the 48 x 48 picture
 a card shows when its notification has none; the build rasterises it). The looks follow the
-product panel: dark matte surfaces, thin grey outlines, teal accents. Button lettering is set
+product panel: dark matte surfaces and thin grey outlines, with blue accents for what the user
+acts on (bubble, hover outline, unread dot, buttons, smiley). Button lettering is set
 in the notification font (Inter Medium from Debian's fonts-inter) and turned into outlines
 here, one path per letter, so the art needs no font at run time.
 
@@ -20,10 +21,11 @@ from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
-TEAL = "#50ceae"
-TEAL_DARK = "#106e80"
-TEAL_DEEP = "#0b4f5c"
-TEAL_LIGHT = "#8fe6d0"
+BLUE = "#2F71F1"          # bubble, smiley, default picture's emblem
+BLUE_BRIGHT = "#366FF5"   # hover outline top, Clear All lettering, Open Manual pressed
+BLUE_DEEP = "#3E40F5"     # hover outline and unread dot bottom
+BLUE_VIOLET = "#4645F3"   # Open Manual fill top, Clear All outline
+BLUE_PALE = "#7BA3FF"     # Open Manual hover outline top, Clear All pressed
 WHITE = "#FEFEFF"
 
 FONT = None
@@ -81,9 +83,9 @@ def vertical_gradient(gid, top, bottom, y0, y1):
 
 def bubble():
     # A rounded body from y 13.5 to the bottom with a rounded tip rising from the middle of the
-    # top edge to y 0.4, pointing up at the logo. The outline is drawn inside the canvas (inset by
-    # half its width), so the art's bounds stay 90 x 75.
-    inset = 0.6
+    # top edge to y 0.4, pointing up at the logo; one flat filled path. A frame keeps the art's
+    # bounds at 90 x 75.
+    inset = 0.0
     r = 12.0
     top, bottom, left, right = 13.5 + inset, 75.0 - inset, inset, 90.0 - inset
     tip = 0.4 + inset
@@ -94,11 +96,8 @@ def bubble():
             bottom - r, right, bottom, right - r, bottom,
             left + r, left, bottom, left, bottom - r,
             top + r, left, top, left + r, top))
-    defs = vertical_gradient("body", "#1d7f8a", TEAL_DARK, 0, 75)
-    body = (frame(90, 75) + "\n"
-            '<path fill="url(#body)" stroke="%s" stroke-opacity="0.85" stroke-width="1.2" d="%s"/>'
-            % (TEAL, d))
-    return svg(90, 75, body, defs)
+    body = frame(90, 75) + "\n" + '<path fill="%s" d="%s"/>' % (BLUE, d)
+    return svg(90, 75, body)
 
 
 def bell():
@@ -120,14 +119,14 @@ def card(hover):
         body = ('<rect x="0.5" y="0.5" width="643" height="151" rx="11.5" fill="#212123" '
                 'stroke="#2F2F33" stroke-width="1"/>')
         return svg(644, 152, body)
-    defs = vertical_gradient("edge", TEAL, TEAL_DARK, 0, 152)
+    defs = vertical_gradient("edge", BLUE_BRIGHT, BLUE_DEEP, 0, 152)
     body = ('<rect x="1" y="1" width="642" height="150" rx="11" fill="#202022" '
             'stroke="url(#edge)" stroke-width="2"/>')
     return svg(644, 152, body, defs)
 
 
 def unread_dot():
-    defs = vertical_gradient("dot", TEAL_LIGHT, TEAL, 0, 12)
+    defs = vertical_gradient("dot", "#5354F6", BLUE_DEEP, 0, 12)
     return svg(12, 12, '<circle cx="6" cy="6" r="6" fill="url(#dot)"/>', defs)
 
 
@@ -138,19 +137,15 @@ def dismiss(outline, lettering):
 
 
 def default_picture():
-    # A dark rounded tile with a teal tape reel: the picture of a notification that has none.
+    # A dark rounded tile with a blue bowl-shaped emblem: the picture of a notification that has
+    # none. The bowl is a half disc under a rim, standing on a small foot.
     defs = (vertical_gradient("tile", "#2a2a2e", "#19191b", 0, 48) +
-            vertical_gradient("reel", TEAL_LIGHT, TEAL, 10, 38))
-    spokes = []
-    for angle in (0, 120, 240):
-        spokes.append('<path transform="rotate(%d 24 24)" fill="#1d1d20" '
-                      'd="M21.2 12.6 H26.8 L25.6 19.2 H22.4Z"/>' % angle)
+            vertical_gradient("bowl", BLUE_BRIGHT, BLUE_DEEP, 20, 36))
     body = ('<rect x="0.5" y="0.5" width="47" height="47" rx="10" fill="url(#tile)" stroke="#38383d"/>\n'
-            '<circle cx="24" cy="24" r="14" fill="url(#reel)"/>\n'
-            '<circle cx="24" cy="24" r="4.2" fill="#1d1d20"/>\n'
-            '<circle cx="24" cy="24" r="1.8" fill="%s"/>\n%s\n'
-            '<circle cx="24" cy="24" r="14" fill="none" stroke="%s" stroke-width="1"/>'
-            % (TEAL, "\n".join(spokes), TEAL_DARK))
+            '<path fill="url(#bowl)" d="M10 21.5 H38 C38 29.6 31.7 35 24 35 C16.3 35 10 29.6 10 21.5Z"/>\n'
+            '<rect x="8.5" y="18.6" width="31" height="2.6" rx="1.3" fill="%s"/>\n'
+            '<rect x="18.5" y="35.8" width="11" height="2.6" rx="1.3" fill="%s"/>'
+            % (BLUE, BLUE_DEEP))
     return svg(48, 48, body, defs)
 
 
@@ -184,10 +179,10 @@ def manual(state):
     words = text_paths("Open Manual", 16.5, 38, 27.2, WHITE)
     if state == "down":
         defs = ""
-        plate = '<rect x="0" y="0" width="172" height="43" rx="9" fill="%s"/>' % TEAL_DARK
+        plate = '<rect x="0" y="0" width="172" height="43" rx="9" fill="%s"/>' % BLUE_BRIGHT
     else:
-        edge_top, edge_bottom = (("#3fb79a", "#0d5f6e") if state == "normal" else (TEAL_LIGHT, TEAL))
-        defs = (vertical_gradient("fill", "#1a8f8a", "#0f6674", 0, 43) + "\n" +
+        edge_top, edge_bottom = (("#5B5AF5", "#2B32E3") if state == "normal" else (BLUE_PALE, BLUE_BRIGHT))
+        defs = (vertical_gradient("fill", BLUE_VIOLET, "#2E34E1", 0, 43) + "\n" +
                 vertical_gradient("edge", edge_top, edge_bottom, 0, 43))
         plate = ('<rect x="0.5" y="0.5" width="171" height="42" rx="8.5" fill="url(#fill)" '
                  'stroke="url(#edge)" stroke-width="1"/>')
@@ -208,7 +203,7 @@ def smiley():
     body = (frame(98, 89) + "\n"
             '<circle cx="14.5" cy="14.5" r="14.5" fill="%s"/>\n'
             '<circle cx="83.5" cy="14.5" r="14.5" fill="%s"/>\n'
-            '<path fill="%s" d="%s"/>' % (TEAL, TEAL, TEAL, smile))
+            '<path fill="%s" d="%s"/>' % (BLUE, BLUE, BLUE, smile))
     return svg(98, 89, body)
 
 
@@ -224,20 +219,20 @@ def images():
         "Notification_Card_Hover.svg": card(True),
         "Notification_Dot.svg": unread_dot(),
         "Notification_Dismiss_Normal.svg": dismiss("#383838", "#7E7E7E"),
-        "Notification_Dismiss_Hover.svg": dismiss("#9E9999", "#B4B0B0"),
+        "Notification_Dismiss_Hover.svg": dismiss("#9E9999", "#7E7E7E"),
         "Notification_Dismiss_Click.svg": dismiss("#D9D9D9", "#A5A5A5"),
         "Notification_Cap_Left.svg": cap(True),
         "Notification_Cap_Right.svg": cap(False),
         "Notification_Divider.svg": divider(),
-        "Notification_Close_Normal.svg": close("#2F2F32", "#6a6d7d"),
+        "Notification_Close_Normal.svg": close("#2F2F32", "#414453"),
         "Notification_Close_Hover.svg": close("#9E9999", "#9E9E9E"),
         "Notification_Close_Click.svg": close("#535353", "#7E7E7E"),
         "Notification_Manual_Normal.svg": manual("normal"),
         "Notification_Manual_Hover.svg": manual("over"),
         "Notification_Manual_Click.svg": manual("down"),
-        "Notification_ClearAll_Normal.svg": clear_all(TEAL_DARK, TEAL),
-        "Notification_ClearAll_Hover.svg": clear_all(TEAL, TEAL),
-        "Notification_ClearAll_Click.svg": clear_all(TEAL_LIGHT, TEAL_LIGHT),
+        "Notification_ClearAll_Normal.svg": clear_all(BLUE_VIOLET, BLUE_BRIGHT),
+        "Notification_ClearAll_Hover.svg": clear_all(BLUE_BRIGHT, BLUE_BRIGHT),
+        "Notification_ClearAll_Click.svg": clear_all(BLUE_PALE, BLUE_PALE),
         "Notification_Smiley.svg": smiley(),
         "Notification_Counter.svg": counter_frame(),
         "DefaultPicture.svg": default_picture(),
