@@ -105,14 +105,13 @@ PictureResult PictureText::decode (const juce::String& base64, juce::int64 pixel
     const auto data = bytes.getMemoryBlock();
     int width = 0, height = 0;
 
-    if (! readDimensions (data, width, height))
+    // The header's size first: over the caps it is no picture to show, over this list's budget
+    // it is refused as too large, and neither is decoded.
+    if (! readDimensions (data, width, height)
+        || checkPictureSize (width, height, { maxSide, maxPixels }) != PictureResult::decoded)
         return PictureResult::failed;
 
-    const PictureLimits limits { maxSide, juce::jmin (maxPixels, juce::jmax ((juce::int64) 0, pixelLimit)) };
-    const auto verdict = checkPictureSize (width, height, { maxSide, maxPixels });
-
-    if (verdict != PictureResult::decoded)
-        return PictureResult::failed;
+    const PictureLimits limits { maxSide, juce::jlimit ((juce::int64) 0, maxPixels, pixelLimit) };
 
     if (checkPictureSize (width, height, limits) != PictureResult::decoded)
         return PictureResult::tooLarge;

@@ -57,7 +57,18 @@ TEST (NotificationPicture, DecodesValidPicturesOfEveryKindAsTheFrameworksLoaders
         EXPECT_EQ (image.getWidth(), sample.width);
         EXPECT_EQ (image.getHeight(), sample.height);
 
-        // Premultiplied 8-bit colours round a little differently between the two ways.
+        // Premultiplied 8-bit colours round a little differently between the two ways. The
+        // framework's GIF loader reads outside its tables on valid GIFs: those pixels are known.
+        if (sample.data[0] == 'G')
+        {
+            juce::Image expected (juce::Image::ARGB, sample.width, sample.height, true);
+            for (int y = 0; y < sample.height; ++y)
+                for (int x = 0; x < sample.width; ++x)
+                    expected.setPixelAt (x, y, juce::Colour (PictureSamples::gifPixel (x, y)));
+            EXPECT_EQ (largestDifference (image, expected), 0);
+            continue;
+        }
+
         const auto framework = juce::ImageFileFormat::loadFrom (sample.data.data(), sample.data.size());
         ASSERT_TRUE (framework.isValid());
         EXPECT_LE (largestDifference (image, framework), 2);

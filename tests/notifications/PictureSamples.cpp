@@ -170,7 +170,9 @@ Bytes gif (int width, int height, bool interlaced)
     auto* file = EGifOpen (&out, writeGifBytes, nullptr);
     EGifSetGifVersion (file, true);
 
-    GifColorType colours[4] = { { 0, 0, 0 }, { 255, 0, 0 }, { 0, 200, 0 }, { 20, 40, 255 } };
+    GifColorType colours[4];
+    for (int i = 0; i < 4; ++i)
+        colours[i] = { (GifByteType) (gifPixel (i, 0) >> 16), (GifByteType) (gifPixel (i, 0) >> 8), (GifByteType) gifPixel (i, 0) };
     auto* map = GifMakeMapObject (4, colours);
     EGifPutScreenDesc (file, width, height, 8, 0, map);
     const GifByteType control[] = { 0x01, 0, 0, 0 }; // colour 0 is transparent
@@ -197,7 +199,7 @@ Bytes gif (int width, int height, bool interlaced)
     for (const auto y : rows)
     {
         for (int x = 0; x < width; ++x)
-            line[(std::size_t) x] = (GifPixelType) ((x + y) % 4);
+            line[(std::size_t) x] = (GifPixelType) ((x + y) % 4); // see gifPixel
 
         EGifPutLine (file, line.data(), width);
     }
@@ -205,6 +207,13 @@ Bytes gif (int width, int height, bool interlaced)
     EGifCloseFile (file, nullptr);
     GifFreeMapObject (map);
     return out;
+}
+
+std::uint32_t gifPixel (int x, int y)
+{
+    // Colour 0 is the transparent one.
+    static const std::uint32_t colours[4] = { 0x00000000, 0xffff0000, 0xff00c800, 0xff1428ff };
+    return colours[(x + y) % 4];
 }
 
 std::vector<Sample> valid()

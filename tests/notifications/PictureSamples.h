@@ -24,8 +24,10 @@ namespace PictureSamples
     Bytes png (int width, int height);
     enum class JpegKind { baseline, progressive, arithmetic };
     Bytes jpeg (int width, int height, JpegKind kind);
-    // A GIF89a with a transparent colour, interlaced or not.
+    // A GIF89a with a transparent colour, interlaced or not; gifPixel is its colour at (x, y)
+    // as 0xAARRGGBB.
     Bytes gif (int width, int height, bool interlaced = false);
+    std::uint32_t gifPixel (int x, int y);
 
     // Valid pictures of each format and kind.
     std::vector<Sample> valid();
