@@ -141,7 +141,9 @@ namespace
                     if (p.isEmpty())
                         break;
 
-                    ++p;
+                    // Read, not stepped over: a step by the first byte's length would leave the
+                    // text when it ends inside a multi-byte character.
+                    (void) p.getAndAdvance();
                 }
                 else if (c == quote)
                 {
