@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 // libjpeg's header wants the standard types declared first.
 #include <jpeglib.h>
