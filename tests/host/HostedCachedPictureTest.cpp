@@ -1,10 +1,15 @@
 // Damaged pictures in the notification cache, as a hostile or broken service may have left
 // them: every editor the host opens reads the cache and decodes its pictures at once. The editor
-// opens, again and again, and the cached notifications stay.
+// opens, again and again, the cached notifications stay, and their cards show the default picture.
 #include "HostedPlugin.h"
 #include "support/MessageLoop.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
 
@@ -56,6 +61,15 @@ namespace
         ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
     }
 
+    juce::MemoryBlock redPng()
+    {
+        juce::Image image (juce::Image::ARGB, 48, 48, true);
+        image.clear (image.getBounds(), juce::Colours::red);
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    }
+
     // A local port nothing listens on: the plug-in's one fetch fails at once.
     int closedPort()
     {
@@ -102,4 +116,88 @@ TEST (HostedCachedPicture, EveryEditorOpensOverDamagedCachedPicturesAndTheNotifi
     juce::MemoryBlock after;
     ASSERT_TRUE (sync.loadFileAsData (after));
     EXPECT_EQ (after, cached);
+}
+
+// Named with the product editor's tests, which run alone: it clicks with the shared pointer and
+// reads the shared screen. The panel of cards over damaged cached pictures looks exactly like the
+// panel over the same cards cached without pictures (the default picture), and unlike the panel
+// over a red picture.
+TEST (HostedProductEditor, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
+{
+    auto* display = XOpenDisplay (nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (display == nullptr || ! XTestQueryExtension (display, &event, &error, &major, &minor))
+        GTEST_SKIP() << "no X display with the XTEST extension";
+
+    TestSupport::prepareVirtualDisplay();
+    const auto previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    const auto address = "http://127.0.0.1:" + juce::String (closedPort());
+    ::setenv ("DRELLOW_NOTIFICATIONS_URL", address.toRawUTF8(), 1);
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Zib Audio/PNClient");
+
+    // The open panel's pixels with the cache holding these pictures.
+    auto panelWith = [&] (const juce::Array<juce::MemoryBlock>& pictures)
+    {
+        std::vector<unsigned long> pixels;
+        folder.deleteRecursively();
+        writeCache (folder.getChildFile ("drellow/sync"), pictures);
+
+        auto instance = HostedPlugin::create();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
+        TestSupport::runMessageLoopFor (1500);
+
+        // The product logo, top right on the grid at 983 x 400; the panel opens below it.
+        const auto origin = editor->getScreenPosition();
+        const auto logo = origin + juce::Point<int> (943, 20);
+        XTestFakeMotionEvent (display, -1, logo.x, logo.y, CurrentTime);
+        XFlush (display);
+        TestSupport::runMessageLoopFor (100);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XFlush (display);
+        TestSupport::runMessageLoopFor (60);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XFlush (display);
+        TestSupport::runMessageLoopFor (1200);
+
+        const auto area = juce::Rectangle<int> (400, 60, 570, 330) + origin;
+        XSync (display, False);
+        if (auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    pixels.push_back (XGetPixel (image, x, y) & 0xffffff);
+            XDestroyImage (image);
+        }
+
+        editor.reset();
+        TestSupport::runMessageLoopFor (50);
+        instance.reset();
+        return pixels;
+    };
+
+    auto differing = [] (const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+            count += a[i] != b[i] ? 1 : 0;
+        return count;
+    };
+
+    const auto damaged = panelWith ({ jpegBreakingAfterItsScanHeader(), gifWithAHugeFrame() });
+    const auto none = panelWith ({ juce::MemoryBlock(), juce::MemoryBlock() });
+    const auto red = panelWith ({ redPng(), redPng() });
+    ::unsetenv ("DRELLOW_NOTIFICATIONS_URL");
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (display);
+
+    ASSERT_FALSE (damaged.empty());
+    ASSERT_EQ (damaged.size(), none.size());
+    EXPECT_EQ (differing (damaged, none), 0u);
+    // Two pictures of some 40 x 40 pixels each.
+    EXPECT_GT (differing (damaged, red), 1000u);
 }
