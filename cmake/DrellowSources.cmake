@@ -34,6 +34,16 @@ set(DRELLOW_COMPILE_DEFINITIONS
     JUCE_MODAL_LOOPS_PERMITTED=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The libraries that decode notification pictures (notifications/PictureDecoder.h).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(DRELLOW_TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+find_package(PNG REQUIRED)
+find_package(GIF REQUIRED)
+if(NOT TARGET drellow_picture_libraries)
+    add_library(drellow_picture_libraries INTERFACE)
+    target_link_libraries(drellow_picture_libraries INTERFACE PkgConfig::DRELLOW_TURBOJPEG PNG::PNG GIF::GIF)
+endif()
+
 # The framework's module sources are compiled one by one; our own sources may be batched into
 # unity files (DRELLOW_UNITY_BUILD) to keep cold builds short.
 option(DRELLOW_UNITY_BUILD "Compile the product's sources in batches" OFF)
@@ -50,6 +60,7 @@ function(drellow_configure_core target)
     # JUCE modules are compiled into this target only (they are interface libraries that add their
     # sources to whoever links them publicly).
     target_link_libraries(${target} PRIVATE ${DRELLOW_JUCE_MODULES})
+    target_link_libraries(${target} PUBLIC drellow_picture_libraries)
     if(TARGET DrellowBinaryData)
         target_link_libraries(${target} PUBLIC DrellowBinaryData)
     endif()

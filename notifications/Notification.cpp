@@ -175,52 +175,98 @@ bool sameJson (const juce::var& a, const juce::var& b)
     return juce::JSON::toString (a) == juce::JSON::toString (b);
 }
 
-bool jsonNestingWithin (const juce::String& text, int maxDepth)
+namespace
 {
+    // Calls `visit` with each character of the text outside strings, until it returns false.
     // Strings are skipped as the framework's parser reads them: quoted by " or ', a backslash
     // taking the next character with it.
-    int depth = 0;
-    juce::juce_wchar quote = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    template <typename Visit>
+    bool visitOutsideStrings (const juce::String& text, Visit&& visit)
     {
-        const auto c = p.getAndAdvance();
+        juce::juce_wchar quote = 0;
 
-        if (quote != 0)
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
         {
-            if (c == '\\')
-            {
-                if (p.isEmpty())
-                    break;
+            const auto c = p.getAndAdvance();
 
-                ++p;
-            }
-            else if (c == quote)
+            if (quote != 0)
             {
-                quote = 0;
+                if (c == '\\')
+                {
+                    if (p.isEmpty())
+                        break;
+
+                    // Read, not stepped over: a step by the first byte's length would leave the
+                    // text when it ends inside a multi-byte character.
+                    (void) p.getAndAdvance();
+                }
+                else if (c == quote)
+                {
+                    quote = 0;
+                }
             }
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (! visit (c))
+            {
                 return false;
+            }
         }
-        else if (c == ']' || c == '}')
-        {
-            depth = juce::jmax (0, depth - 1);
-        }
-    }
 
-    return true;
+        return true;
+    }
+}
+
+bool jsonNestingWithin (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+
+    return visitOutsideStrings (text, [&] (juce::juce_wchar c)
+    {
+        if (c == '[' || c == '{')
+            return ++depth <= maxDepth;
+
+        if (c == ']' || c == '}')
+            depth = juce::jmax (0, depth - 1);
+
+        return true;
+    });
+}
+
+bool jsonNumbersWithin (const juce::String& text)
+{
+    enum class Part { none, integer, fraction, exponent };
+    auto part = Part::none;
+    int digits = 0;
+
+    return visitOutsideStrings (text, [&] (juce::juce_wchar c)
+    {
+        if (c >= '0' && c <= '9')
+        {
+            if (part == Part::none)
+                part = Part::integer, digits = 0;
+
+            ++digits;
+            return part == Part::fraction
+                || digits <= (part == Part::integer ? maxJsonIntegerDigits : maxJsonExponentDigits);
+        }
+
+        if (part == Part::integer && c == '.')
+            part = Part::fraction;
+        else if (part != Part::none && part != Part::exponent && (c == 'e' || c == 'E'))
+            part = Part::exponent, digits = 0;
+        else if (! (part == Part::exponent && digits == 0 && (c == '+' || c == '-')))
+            part = Part::none;
+
+        return true;
+    });
 }
 
 juce::var parseJsonBounded (const juce::String& text)
 {
-    if (! jsonNestingWithin (text))
+    if (! jsonNestingWithin (text) || ! jsonNumbersWithin (text))
         return {};
 
     return juce::JSON::parse (text);

@@ -86,7 +86,16 @@ inline constexpr int maxJsonNestingDepth = 32;
 // True when no array or object in the text nests deeper than maxDepth (strings, quoted by " or ', are skipped).
 bool jsonNestingWithin (const juce::String& text, int maxDepth = maxJsonNestingDepth);
 
-// juce::JSON::parse for text whose nesting is within maxJsonNestingDepth; void otherwise.
+// The framework's parser gathers the digits a number starts with (before any fraction) in a
+// 64-bit integer, and those of its exponent in a 32-bit one: more digits than these overflow them.
+inline constexpr int maxJsonIntegerDigits = 18;
+inline constexpr int maxJsonExponentDigits = 9;
+
+// True when no number outside strings has more integer or exponent digits than those.
+bool jsonNumbersWithin (const juce::String& text);
+
+// juce::JSON::parse for text whose nesting is within maxJsonNestingDepth and whose numbers are
+// within jsonNumbersWithin; void otherwise.
 juce::var parseJsonBounded (const juce::String& text);
 
 } // namespace ZibAudio::PluginNotifications

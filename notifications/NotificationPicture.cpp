@@ -5,125 +5,36 @@ namespace ZibAudio::PluginNotifications
 
 namespace
 {
-    int bigEndian16 (const juce::uint8* p)    { return (p[0] << 8) | p[1]; }
-    juce::int64 bigEndian32 (const juce::uint8* p)
+    // Pixels straight into a cleared ARGB image of the framework.
+    struct ImageTarget final : PictureTarget
     {
-        return ((juce::int64) p[0] << 24) | ((juce::int64) p[1] << 16) | ((juce::int64) p[2] << 8) | p[3];
-    }
-
-    bool pngDimensions (const juce::uint8* d, size_t n, juce::int64& w, juce::int64& h)
-    {
-        static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-
-        // Signature, then the IHDR chunk: length (4), type (4), width (4), height (4).
-        if (n < 24 || memcmp (d, signature, 8) != 0 || memcmp (d + 12, "IHDR", 4) != 0)
-            return false;
-
-        w = bigEndian32 (d + 16);
-        h = bigEndian32 (d + 20);
-        return true;
-    }
-
-    bool gifDimensions (const juce::uint8* d, size_t n, juce::int64& w, juce::int64& h)
-    {
-        if (n < 10 || (memcmp (d, "GIF87a", 6) != 0 && memcmp (d, "GIF89a", 6) != 0))
-            return false;
-
-        w = d[6] | (d[7] << 8);
-        h = d[8] | (d[9] << 8);
-        return true;
-    }
-
-    bool jpegDimensions (const juce::uint8* d, size_t n, juce::int64& w, juce::int64& h)
-    {
-        if (n < 4 || d[0] != 0xff || d[1] != 0xd8)
-            return false;
-
-        // Walk the marker segments to the first start-of-frame, which holds the size.
-        size_t pos = 2;
-
-        while (pos + 4 <= n)
+        std::uint8_t* allocate (int width, int height, std::size_t& rowBytes) override
         {
-            if (d[pos] != 0xff)
-                return false;
+            image = juce::Image (juce::Image::ARGB, width, height, true);
+            pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readWrite);
 
-            const auto marker = d[pos + 1];
+            if (pixels->pixelStride != 4 || pixels->lineStride < width * 4)
+                return nullptr;
 
-            if (marker == 0xff) { ++pos; continue; }                      // fill byte
-            if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) { pos += 2; continue; }
-
-            const auto length = (size_t) bigEndian16 (d + pos + 2);
-
-            if (length < 2)
-                return false;
-
-            const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf
-                                   && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-
-            if (startOfFrame)
-            {
-                // length (2), precision (1), height (2), width (2)
-                if (pos + 9 > n)
-                    return false;
-
-                h = bigEndian16 (d + pos + 5);
-                w = bigEndian16 (d + pos + 7);
-                return true;
-            }
-
-            pos += 2 + length;
+            rowBytes = (std::size_t) pixels->lineStride;
+            return pixels->data;
         }
 
-        return false;
-    }
-}
-
-bool NotificationPicture::readDimensions (const juce::MemoryBlock& data, int& width, int& height)
-{
-    const auto* d = static_cast<const juce::uint8*> (data.getData());
-    const auto n = data.getSize();
-    juce::int64 w = 0, h = 0;
-
-    if (! (pngDimensions (d, n, w, h) || gifDimensions (d, n, w, h) || jpegDimensions (d, n, w, h)))
-        return false;
-
-    width = (int) juce::jmin (w, (juce::int64) std::numeric_limits<int>::max());
-    height = (int) juce::jmin (h, (juce::int64) std::numeric_limits<int>::max());
-    return true;
+        juce::Image image;
+        std::unique_ptr<juce::Image::BitmapData> pixels;
+    };
 }
 
 juce::Image NotificationPicture::decode (const juce::String& base64, juce::int64 pixelLimit, bool* overLimit)
 {
+    ImageTarget target;
+    const auto result = PictureText::decode (base64, pixelLimit, target);
+
     if (overLimit != nullptr)
-        *overLimit = false;
+        *overLimit = result == PictureResult::tooLarge;
 
-    if (base64.isEmpty() || base64.length() > maxBase64Length)
-        return {};
-
-    juce::MemoryOutputStream bytes;
-
-    if (! juce::Base64::convertFromBase64 (bytes, base64) || bytes.getDataSize() < 5)
-        return {};
-
-    const auto data = bytes.getMemoryBlock();
-    int width = 0, height = 0;
-
-    if (! readDimensions (data, width, height))
-        return {};
-
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide
-        || (juce::int64) width * height > maxPixels)
-        return {};
-
-    if ((juce::int64) width * height > pixelLimit)
-    {
-        if (overLimit != nullptr)
-            *overLimit = true;
-
-        return {};
-    }
-
-    return juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+    target.pixels.reset();
+    return result == PictureResult::decoded ? target.image : juce::Image();
 }
 
 NotificationPictureCache::NotificationPictureCache (juce::int64 budget) : pixelBudget (budget) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notifications/PictureText.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
@@ -7,26 +9,23 @@
 namespace ZibAudio::PluginNotifications
 {
 
-// Turns a notification's "imageBase64" text into a picture, refusing input that could cost more
-// than a picture of a card is worth: the text is capped in length, and the image's header is read
-// before decoding, so that a PNG, JPEG or GIF claiming huge dimensions is never given
-// width x height x 4 bytes. Anything refused or undecodable gives a null image.
+// Turns a notification's "imageBase64" text into a picture for its card, through PictureText's
+// checks and PictureDecoder's libraries. Anything refused or undecodable gives a null image.
 struct NotificationPicture
 {
-    // Longest Base64 text decoded (3 MB of image data).
-    static constexpr int maxBase64Length = 4 * 1024 * 1024;
-    // Largest width and height, and pixel count, an image may claim.
-    static constexpr int maxSide = 4096;
-    static constexpr juce::int64 maxPixels = 4096 * 4096;
+    static constexpr int maxBase64Length = PictureText::maxBase64Length;
+    static constexpr int maxSide = PictureText::maxSide;
+    static constexpr juce::int64 maxPixels = PictureText::maxPixels;
 
     // `pixelLimit`: the most pixels this picture may have besides the limits above. `overLimit`
     // (when given) is set when a picture is refused for that limit alone.
     static juce::Image decode (const juce::String& base64, juce::int64 pixelLimit = maxPixels,
                                bool* overLimit = nullptr);
 
-    // Width and height as the PNG, GIF or JPEG header gives them; false for any other data or a
-    // header cut short.
-    static bool readDimensions (const juce::MemoryBlock& data, int& width, int& height);
+    static bool readDimensions (const juce::MemoryBlock& data, int& width, int& height)
+    {
+        return PictureText::readDimensions (data, width, height);
+    }
 };
 
 // Decoded pictures of one list of cards, kept from one rebuild of the list to the next so that
