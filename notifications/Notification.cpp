@@ -272,4 +272,33 @@ juce::var parseJsonBounded (const juce::String& text)
     return juce::JSON::parse (text);
 }
 
+juce::Array<Notification> parseNotificationList (const juce::String& text, int maxCount, bool* isList)
+{
+    const auto parsed = parseJsonBounded (text);
+
+    if (isList != nullptr)
+        *isList = parsed.isArray();
+
+    juce::Array<Notification> list;
+
+    if (auto* elements = parsed.getArray())
+    {
+        for (auto& element : *elements)
+        {
+            if (list.size() >= maxCount)
+                break;
+
+            if (element.isObject())
+            {
+                Notification n (element);
+
+                if (n.isStorable())
+                    list.add (std::move (n));
+            }
+        }
+    }
+
+    return list;
+}
+
 } // namespace ZibAudio::PluginNotifications

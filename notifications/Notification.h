@@ -98,4 +98,9 @@ bool jsonNumbersWithin (const juce::String& text);
 // within jsonNumbersWithin; void otherwise.
 juce::var parseJsonBounded (const juce::String& text);
 
+// The notifications of a service answer: the storable objects of a JSON array, in its order, at
+// most maxCount of them; nothing when the text is not a JSON array (or is refused unparsed).
+// `isList`, when given, tells whether the text was a JSON array.
+juce::Array<Notification> parseNotificationList (const juce::String& text, int maxCount, bool* isList = nullptr);
+
 } // namespace ZibAudio::PluginNotifications

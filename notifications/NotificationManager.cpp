@@ -119,31 +119,7 @@ void NotificationManager::fetchNotifications()
 
 juce::Array<Notification> NotificationManager::parseAnswer (const juce::String& text, bool* isList)
 {
-    const auto parsed = parseJsonBounded (text);
-
-    if (isList != nullptr)
-        *isList = parsed.isArray();
-
-    juce::Array<Notification> list;
-
-    if (auto* elements = parsed.getArray())
-    {
-        for (auto& element : *elements)
-        {
-            if (list.size() >= maxNotifications)
-                break;
-
-            if (element.isObject())
-            {
-                Notification n (element);
-
-                if (n.isStorable())
-                    list.add (std::move (n));
-            }
-        }
-    }
-
-    return list;
+    return parseNotificationList (text, maxNotifications, isList);
 }
 
 void NotificationManager::handleAnswer (bool ok, const juce::String& text)

@@ -27,17 +27,10 @@ namespace FuzzInputs
     inline int parseAnswerAndFraming (const std::uint8_t* data, std::size_t size)
     {
         using namespace ZibAudio::PluginNotifications;
-        const int maxNotifications = 1000;
+        const int maxNotifications = 1000; // as many as the manager keeps
 
-        // The answer: the objects with a usable id, as the manager keeps them.
-        juce::Array<Notification> answer;
-        const auto parsed = parseJsonBounded (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
-
-        if (auto* elements = parsed.getArray())
-            for (auto& element : *elements)
-                if (answer.size() < maxNotifications && element.isObject())
-                    if (Notification n (element); n.hasUsableId())
-                        answer.add (std::move (n));
+        // The answer: the notifications the manager keeps of it.
+        const auto answer = parseNotificationList (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size), maxNotifications);
 
         juce::Array<juce::MemoryBlock> payloads;
 
