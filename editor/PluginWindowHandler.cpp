@@ -46,6 +46,9 @@ PluginWindowHandler::~PluginWindowHandler()
         stopThread (stopTimeoutMs);
     }
 
+    if (editor != nullptr)
+        editor->removeComponentListener (this);
+
     const juce::ScopedLock sl (lock);
     stopTimer();
 }
@@ -85,22 +88,50 @@ void PluginWindowHandler::restore()
     }
 
     ed.setBounds (ed.getX(), ed.getY(), size.x, size.y);
+    restoredSize = size;
 
+    ed.addComponentListener (this);
+    postDeferredRestore();
+}
+
+void PluginWindowHandler::postDeferredRestore()
+{
     juce::WeakReference<PluginWindowHandler> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis, size]
+    juce::MessageManager::callAsync ([weakThis]
     {
         if (auto* self = weakThis.get())
-            self->deferredRestore (size);
+            self->deferredRestore();
     });
 }
 
-void PluginWindowHandler::deferredRestore (juce::Point<int> size)
+bool PluginWindowHandler::isEditorInAWindowNotOnScreen() const
+{
+    return editor != nullptr && editor->getParentComponent() != nullptr && editor->getPeer() == nullptr;
+}
+
+void PluginWindowHandler::componentParentHierarchyChanged (juce::Component&)
+{
+    if (! deferredRestoreWaitsForScreen || isEditorInAWindowNotOnScreen())
+        return;
+
+    // Posted, not run here: the host may be in the middle of attaching the view.
+    deferredRestoreWaitsForScreen = false;
+    postDeferredRestore();
+}
+
+void PluginWindowHandler::deferredRestore()
 {
     if (editor == nullptr)
         return;
 
+    if (isEditorInAWindowNotOnScreen())
+    {
+        deferredRestoreWaitsForScreen = true;
+        return;
+    }
+
     // Wins over a size that the host applied while attaching the editor.
-    editor->setBounds (editor->getX(), editor->getY(), size.x, size.y);
+    editor->setBounds (editor->getX(), editor->getY(), restoredSize.x, restoredSize.y);
 
     bringHostApplicationToFront();
 
