@@ -104,19 +104,15 @@ void PluginWindowHandler::postDeferredRestore()
     });
 }
 
-bool PluginWindowHandler::isEditorInAWindowNotOnScreen() const
-{
-    return editor != nullptr && editor->getParentComponent() != nullptr && editor->getPeer() == nullptr;
-}
-
 void PluginWindowHandler::componentParentHierarchyChanged (juce::Component&)
 {
-    if (! deferredRestoreWaitsForScreen || isEditorInAWindowNotOnScreen())
+    // Runs on the thread that changes the editor's windows, so asking for the peer is safe here.
+    if (editor == nullptr || editor->getPeer() == nullptr)
         return;
 
     // Posted, not run here: the host may be in the middle of attaching the view.
-    deferredRestoreWaitsForScreen = false;
-    postDeferredRestore();
+    if (screenState.exchange (shown) == waitingForScreen)
+        postDeferredRestore();
 }
 
 void PluginWindowHandler::deferredRestore()
@@ -124,10 +120,14 @@ void PluginWindowHandler::deferredRestore()
     if (editor == nullptr)
         return;
 
-    if (isEditorInAWindowNotOnScreen())
+    // In a window: wait until that window has been on the screen. Before a VST3 host attaches
+    // the view this step runs on the wrapper's own thread, which only reads the parent here
+    // (set while the wrapper held the message lock), never the desktop's windows.
+    if (editor->getParentComponent() != nullptr)
     {
-        deferredRestoreWaitsForScreen = true;
-        return;
+        auto state = notShownYet;
+        if (screenState.compare_exchange_strong (state, waitingForScreen) || state == waitingForScreen)
+            return;
     }
 
     // Wins over a size that the host applied while attaching the editor.

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 
 namespace ZibAudio
@@ -77,7 +78,6 @@ private:
     void restore();
     void postDeferredRestore();
     void deferredRestore();
-    bool isEditorInAWindowNotOnScreen() const;
     void componentParentHierarchyChanged (juce::Component&) override;
     void writePositionFile (juce::Rectangle<int> bounds);
     juce::Rectangle<int> takeEditorScreenBounds();
@@ -89,8 +89,10 @@ private:
 
     // The size that the construction applied, applied again by the later step.
     juce::Point<int> restoredSize;
-    // The later step found the editor in a window not on the screen yet.
-    bool deferredRestoreWaitsForScreen = false;
+    // Whether the editor's window has been on the screen, and whether the later step waits for
+    // it. Set from the host's thread and from the wrapper's own one.
+    enum ScreenState { notShownYet, waitingForScreen, shown };
+    std::atomic<ScreenState> screenState { notShownYet };
 
     // Makes the worker's "is the file writable? then write it" one step against the message
     // thread's locking and unlocking of the file, so that a write never lands between an unlock
