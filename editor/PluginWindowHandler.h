@@ -15,16 +15,17 @@ namespace ZibAudio
 // default size and, while it exists, wins over the position file. On construction the handler
 // sets the editor's resize limits and aspect ratio and applies the stored size; one turn of the
 // message loop later it applies that size once more (it wins over a size a host applied while
-// attaching the editor) and starts the worker. Every resize restarts a 500 ms timer (the editor starts it under `lock`); when it fires, the editor's screen
-// bounds are taken on the message thread and a low-priority worker writes them. Clearing the
-// position file's write bits (setPositionFileLocked) switches saving off: fixed size.
+// attaching the editor) and starts the worker. Every resize restarts a 500 ms timer (the editor
+// starts it under `lock`); when it fires, the editor's screen bounds are taken on the message
+// thread and a low-priority worker writes them. Clearing the position file's write bits
+// (setPositionFileLocked) switches saving off: fixed size.
 //
 // A plug-in wrapper holds the editor in a window component of its own before the host shows it,
 // and passes every size change of the editor on to the host's window. Until the host has attached
 // the view, the VST3 wrapper on Linux runs the plug-in's messages on a thread of its own, beside
 // the host's user-interface thread; a resize from there would reach the host's window from the
-// wrong thread. So the later step waits while the editor sits in a window that is not on the
-// screen yet, and runs one turn after the window gets there, on the loop that then runs the
+// wrong thread. So the later step waits while the editor sits in a window that has not been on
+// the screen yet, and runs one turn after the window gets there, on the loop that then runs the
 // plug-in's messages (the host's own).
 class PluginWindowHandler : public juce::Thread,
                             public juce::WaitableEvent,
