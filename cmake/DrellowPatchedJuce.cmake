@@ -33,7 +33,7 @@ endforeach()
 
 foreach(_patch IN LISTS DRELLOW_JUCE_PATCHES)
     execute_process(
-        COMMAND "${DRELLOW_PATCH_PROGRAM}" -p1 --forward --batch --no-backup-if-mismatch -i "${_patch}"
+        COMMAND "${DRELLOW_PATCH_PROGRAM}" -p1 --forward --batch --fuzz=0 --no-backup-if-mismatch -i "${_patch}"
         WORKING_DIRECTORY "${_staging}/${_module}"
         RESULT_VARIABLE _result
         OUTPUT_VARIABLE _output
