@@ -59,6 +59,18 @@ TEST (HostedEditorSize, TheHostSeesThePanelsSizeAndAResizableViewWhenItAttachesI
         return editor;
     };
 
+    // The framework's host embeds the view in an XEmbedComponent, which answers a configure
+    // event of the view's window by posting a call on itself; closing the host's window before
+    // that call has run leaves it to run on a deleted component. A host window is therefore
+    // closed only once the events of its last resize have been handled.
+    auto close = [&] (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+    {
+        TestSupport::runMessageLoopFor (500);
+        editor->removeComponentListener (&log);
+        editor.reset();
+        TestSupport::runMessageLoopFor (50);
+    };
+
     auto editor = open();
     ASSERT_NE (editor, nullptr);
     for (auto size : log.sizes)
@@ -74,16 +86,12 @@ TEST (HostedEditorSize, TheHostSeesThePanelsSizeAndAResizableViewWhenItAttachesI
     const auto file = settingsFolder().getChildFile ("WindowSettings");
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return file.loadFileAsString().endsWith (" 1180 481"); }, 10000))
         << file.loadFileAsString();
-    editor->removeComponentListener (&log);
-    editor.reset();
-    TestSupport::runMessageLoopFor (50);
+    close (editor);
 
     editor = open();
     ASSERT_NE (editor, nullptr);
     for (auto size : log.sizes)
         EXPECT_EQ (text (size), "1180 x 481") << "a size the host's window took after the resize";
-    editor->removeComponentListener (&log);
-    editor.reset();
-    TestSupport::runMessageLoopFor (50);
+    close (editor);
     (void) settingsFolder().deleteRecursively();
 }
