@@ -46,6 +46,9 @@ PluginWindowHandler::~PluginWindowHandler()
         stopThread (stopTimeoutMs);
     }
 
+    if (editor != nullptr)
+        editor->removeComponentListener (this);
+
     const juce::ScopedLock sl (lock);
     stopTimer();
 }
@@ -85,22 +88,50 @@ void PluginWindowHandler::restore()
     }
 
     ed.setBounds (ed.getX(), ed.getY(), size.x, size.y);
+    restoredSize = size;
 
+    ed.addComponentListener (this);
+    postDeferredRestore();
+}
+
+void PluginWindowHandler::postDeferredRestore()
+{
     juce::WeakReference<PluginWindowHandler> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis, size]
+    juce::MessageManager::callAsync ([weakThis]
     {
         if (auto* self = weakThis.get())
-            self->deferredRestore (size);
+            self->deferredRestore();
     });
 }
 
-void PluginWindowHandler::deferredRestore (juce::Point<int> size)
+void PluginWindowHandler::componentParentHierarchyChanged (juce::Component&)
+{
+    // Runs on the thread that changes the editor's windows, so asking for the peer is safe here.
+    if (editor == nullptr || editor->getPeer() == nullptr)
+        return;
+
+    // Posted, not run here: the host may be in the middle of attaching the view.
+    if (screenState.exchange (shown) == waitingForScreen)
+        postDeferredRestore();
+}
+
+void PluginWindowHandler::deferredRestore()
 {
     if (editor == nullptr)
         return;
 
+    // In a window: wait until that window has been on the screen. Before a VST3 host attaches
+    // the view this step runs on the wrapper's own thread, which only reads the parent here
+    // (set while the wrapper held the message lock), never the desktop's windows.
+    if (editor->getParentComponent() != nullptr)
+    {
+        auto state = notShownYet;
+        if (screenState.compare_exchange_strong (state, waitingForScreen) || state == waitingForScreen)
+            return;
+    }
+
     // Wins over a size that the host applied while attaching the editor.
-    editor->setBounds (editor->getX(), editor->getY(), size.x, size.y);
+    editor->setBounds (editor->getX(), editor->getY(), restoredSize.x, restoredSize.y);
 
     bringHostApplicationToFront();
 

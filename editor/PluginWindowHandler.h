@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 
 namespace ZibAudio
@@ -12,13 +13,24 @@ namespace ZibAudio
 // The position file ("WindowSettings") holds the editor's last screen rectangle as "x y w h";
 // the fixed-size file beside it (the same path + "_Fixed") holds a size in percent of the
 // default size and, while it exists, wins over the position file. On construction the handler
-// sets the editor's resize limits and aspect ratio and applies the stored size. Every resize
-// restarts a 500 ms timer (the editor starts it under `lock`); when it fires, the editor's screen
-// bounds are taken on the message thread and a low-priority worker writes them. Clearing the
-// position file's write bits (setPositionFileLocked) switches saving off: fixed size.
+// sets the editor's resize limits and aspect ratio and applies the stored size; one turn of the
+// message loop later it applies that size once more (it wins over a size a host applied while
+// attaching the editor) and starts the worker. Every resize restarts a 500 ms timer (the editor
+// starts it under `lock`); when it fires, the editor's screen bounds are taken on the message
+// thread and a low-priority worker writes them. Clearing the position file's write bits
+// (setPositionFileLocked) switches saving off: fixed size.
+//
+// A plug-in wrapper holds the editor in a window component of its own before the host shows it,
+// and passes every size change of the editor on to the host's window. Until the host has attached
+// the view, the VST3 wrapper on Linux runs the plug-in's messages on a thread of its own, beside
+// the host's user-interface thread; a resize from there would reach the host's window from the
+// wrong thread. So the later step waits while the editor sits in a window that has not been on
+// the screen yet, and runs one turn after the window gets there, on the loop that then runs the
+// plug-in's messages (the host's own).
 class PluginWindowHandler : public juce::Thread,
                             public juce::WaitableEvent,
-                            public juce::Timer
+                            public juce::Timer,
+                            private juce::ComponentListener
 {
 public:
     PluginWindowHandler (juce::AudioProcessorEditor& editor, juce::File positionFile,
@@ -65,7 +77,9 @@ public:
 
 private:
     void restore();
-    void deferredRestore (juce::Point<int> size);
+    void postDeferredRestore();
+    void deferredRestore();
+    void componentParentHierarchyChanged (juce::Component&) override;
     void writePositionFile (juce::Rectangle<int> bounds);
     juce::Rectangle<int> takeEditorScreenBounds();
     juce::Point<int> clampToLimits (double width, double height) const;
@@ -73,6 +87,13 @@ private:
 
     // Taken on the message thread, written by the worker.
     juce::Rectangle<int> boundsToWrite;
+
+    // The size that the construction applied, applied again by the later step.
+    juce::Point<int> restoredSize;
+    // Whether the editor's window has been on the screen, and whether the later step waits for
+    // it. Set from the host's thread and from the wrapper's own one.
+    enum ScreenState { notShownYet, waitingForScreen, shown };
+    std::atomic<ScreenState> screenState { notShownYet };
 
     // Makes the worker's "is the file writable? then write it" one step against the message
     // thread's locking and unlocking of the file, so that a write never lands between an unlock

@@ -21,15 +21,6 @@ ZibAudioProcessorEditor::ZibAudioProcessorEditor (ZibAudioProcessor& owner, juce
 {
     genEditor = std::make_unique<GenEditor> (*owner.genWrapper);
 
-    // The window handler asks the derived editor's getDefaultSize, so it is made once every
-    // constructor has finished.
-    juce::WeakReference<ZibAudioProcessorEditor> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis]
-    {
-        if (auto* self = weakThis.get())
-            self->createWindowHandlerOnceOnScreen();
-    });
-
     if (content == nullptr)
         addAndMakeVisible (*genEditor);
 
@@ -38,6 +29,10 @@ ZibAudioProcessorEditor::ZibAudioProcessorEditor (ZibAudioProcessor& owner, juce
     visualiserFramerate = std::make_unique<VisualiserFramerate>();
     visualiserFramerate->callback = [this] { pollOutputValues(); };
     visualiserFramerate->startTimer (pollIntervalMs);
+
+    // An editor with its own face makes the handler at the end of its own constructor.
+    if (content == nullptr)
+        createWindowHandler();
 }
 
 ZibAudioProcessorEditor::~ZibAudioProcessorEditor()
@@ -66,44 +61,10 @@ juce::File ZibAudioProcessorEditor::getWindowSettingsFile()
 
 void ZibAudioProcessorEditor::createWindowHandler()
 {
+    jassert (windowHandler == nullptr);
     const auto [width, height] = getDefaultSize();
     windowHandler = std::make_unique<ZibAudio::PluginWindowHandler> (*this, getWindowSettingsFile(), width, height,
                                                                      true, true, 0.4, 4.0, std::function<void()>());
-}
-
-bool ZibAudioProcessorEditor::isInAWindowNotOnScreen() const
-{
-    return getParentComponent() != nullptr && getPeer() == nullptr;
-}
-
-void ZibAudioProcessorEditor::createWindowHandlerOnceOnScreen()
-{
-    if (isInAWindowNotOnScreen())
-    {
-        handlerWaitsForScreen = true;
-        return;
-    }
-
-    handlerWaitsForScreen = false;
-    createWindowHandler();
-}
-
-void ZibAudioProcessorEditor::parentHierarchyChanged()
-{
-    juce::AudioProcessorEditor::parentHierarchyChanged();
-
-    if (! handlerWaitsForScreen || isInAWindowNotOnScreen())
-        return;
-
-    // Posted, not made here: the host may be in the middle of attaching the view. The step runs
-    // on the next turn of the loop that now runs the plug-in's messages, the host's own.
-    handlerWaitsForScreen = false;
-    juce::WeakReference<ZibAudioProcessorEditor> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis]
-    {
-        if (auto* self = weakThis.get())
-            self->createWindowHandlerOnceOnScreen();
-    });
 }
 
 //==============================================================================

@@ -25,15 +25,16 @@ public:
 // The base of every editor of the plug-in. It builds the generic parameter editor on the
 // processor's wrapper and, when no content is given, shows it as the whole face; a derived
 // editor that brings its own face passes itself as content and takes the generic editor's
-// controls. It grabs the keyboard focus once it is showing, creates the window handler one
-// message-loop turn after construction (restoring and saving the window size), polls the six
-// DSP output values every 66 ms, and maps a control to its host parameter by the control's name.
+// controls. It grabs the keyboard focus once it is showing, owns the window handler (restoring
+// and saving the window size), polls the six DSP output values every 66 ms, and maps a control
+// to its host parameter by the control's name.
 //
-// An editor that a plug-in wrapper holds in its own window component before the host shows it
-// gets its window handler only once it is on the screen: the handler sizes the editor, and the
-// wrapper passes every size change on to the host's window. Until the host has attached the view,
-// the VST3 wrapper on Linux runs the plug-in's messages on a thread of its own, beside the host's
-// user-interface thread; a resize from there would reach the host's window from the wrong thread.
+// The window handler is made while the editor is being created, so that the editor has its
+// restored size, its resizability and its limits before a host first asks for them: hosts size
+// their window from the view when they attach it. The plain editor makes it at the end of its
+// constructor; an editor that brings its own face calls createWindowHandler as the last step of
+// its own constructor (the handler asks the editor's getDefaultSize, which is only the derived
+// editor's once that editor is constructed).
 class ZibAudioProcessorEditor : public juce::AudioProcessorEditor,
                                 private juce::Timer
 {
@@ -43,7 +44,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
 
     // Asked for a component whose name is no parameter name; -1: it edits no parameter.
@@ -69,18 +69,15 @@ public:
     std::unique_ptr<VisualiserFramerate> visualiserFramerate;
     bool initDone = false;
 
-private:
-    // The posted creation step found the editor in a window not on the screen yet.
-    bool handlerWaitsForScreen = false;
+protected:
+    // Makes the window handler, which applies the restored or default size and the resize limits
+    // at once. Called once, by the constructor of the editor that is being created.
+    void createWindowHandler();
 
+private:
     void timerCallback() override;
     // Grabs the focus once the editor is showing; true when done.
     bool tryInitialFocus();
-    void createWindowHandler();
-    // The posted creation step: creates the handler now, or, while the editor sits in a window
-    // that is not on the screen yet, once it gets there (parentHierarchyChanged posts it again).
-    void createWindowHandlerOnceOnScreen();
-    bool isInAWindowNotOnScreen() const;
     void pollOutputValues();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZibAudioProcessorEditor)

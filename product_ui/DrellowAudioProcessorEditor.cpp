@@ -39,6 +39,9 @@ DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor&
         presetBar->backgroundAlpha = presetBarOpacity;
         presetBar->repaint();
     }
+
+    // Last: the restored size lays out the finished panel, before any host asks for the size.
+    createWindowHandler();
 }
 
 DrellowAudioProcessorEditor::~DrellowAudioProcessorEditor()

@@ -13,7 +13,8 @@ namespace ZibPresetMenu
 
 // Drellow's editor: the product panel over the whole window and the processor's preset bar in
 // a header strip along its top edge. The editor base builds the generic editor (never shown),
-// whose controls the panel takes over. Message thread only.
+// whose controls the panel takes over. Its constructor ends by making the base's window handler,
+// so the editor has its restored size and limits before a host asks for them. Message thread only.
 class DrellowAudioProcessorEditor final : public ZibAudioProcessorEditor
 {
 public:

@@ -16,7 +16,7 @@ namespace
     // A product-style editor: brings its own face and its own default size.
     struct ProductEditor : ZibAudioProcessorEditor
     {
-        explicit ProductEditor (ZibAudioProcessor& p) : ZibAudioProcessorEditor (p, this) {}
+        explicit ProductEditor (ZibAudioProcessor& p) : ZibAudioProcessorEditor (p, this) { createWindowHandler(); }
         std::pair<int, int> getDefaultSize() override { return { 983, 400 }; }
         int getFallbackControlParameterIndex (juce::Component&) override { return 42; }
         void visualiserValueChanged (int index, float value) override { polled.emplace_back (index, value); }
@@ -41,21 +41,18 @@ TEST_F (EditorBase, TheBaseProcessorMakesAPlainEditorShowingTheGenericEditor)
     auto* editor = dynamic_cast<ZibAudioProcessorEditor*> (created.get());
     ASSERT_NE (editor, nullptr);
 
-    EXPECT_EQ (editor->getWidth(), 800);
-    EXPECT_EQ (editor->getHeight(), 500);
-    EXPECT_EQ (editor->windowHandler, nullptr);
-    EXPECT_EQ (editor->genEditor->getParentComponent(), editor);
-    EXPECT_EQ (editor->genEditor->getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
-
-    TestSupport::runMessageLoopFor (30);
+    // Sized by its window handler before anything else can ask: the default 500 x 500 on a first start.
     ASSERT_NE (editor->windowHandler, nullptr);
     EXPECT_EQ (editor->getWidth(), 500);
     EXPECT_EQ (editor->getHeight(), 500);
+    EXPECT_EQ (editor->genEditor->getParentComponent(), editor);
     EXPECT_EQ (editor->genEditor->getBounds(), juce::Rectangle<int> (0, 0, 500, 500));
     EXPECT_EQ (editor->windowHandler->positionFile, settingsFile());
     EXPECT_TRUE (settingsFile().loadFileAsString().endsWith (" 500 500"));
 
-    // Resizes are saved through the handler's timer.
+    // Once the handler has applied its size again and started its worker (one turn later),
+    // resizes are saved through the handler's timer.
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 2000));
     editor->setSize (600, 600);
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 600 600"); }, 2000));
 }
@@ -66,19 +63,34 @@ TEST_F (EditorBase, ProductEditorKeepsTheGenericEditorHidden)
     EXPECT_EQ (editor.genEditor->getParentComponent(), nullptr);
     EXPECT_FALSE (editor.genEditor->isVisible());
     TestSupport::runMessageLoopFor (30);
-    EXPECT_EQ (editor.getWidth(), 983);
-    EXPECT_EQ (editor.getHeight(), 400);
     EXPECT_EQ (editor.genEditor->getWidth(), 0);
     EXPECT_EQ (editor.genEditor->sliders.size(), 11);
 }
 
-TEST_F (EditorBase, ClosingBeforeTheHandlerIsCreatedWritesNothing)
+// Hosts size their window from the view's size and resizability when they attach it, which may
+// be at once after the editor is made: the editor has its restored size, its resizability, its
+// limits and its proportions when its construction returns.
+TEST_F (EditorBase, IsMadeWithItsRestoredSizeAndLimits)
 {
     {
         ProductEditor editor (processor);
+        EXPECT_EQ (editor.getBounds().toString(), "0 0 983 400");
+        EXPECT_TRUE (editor.isResizable());
+        auto* limits = editor.getConstrainer();
+        ASSERT_NE (limits, nullptr);
+        EXPECT_EQ (juce::String (limits->getMinimumWidth()) + " " + juce::String (limits->getMinimumHeight()) + " "
+                       + juce::String (limits->getMaximumWidth()) + " " + juce::String (limits->getMaximumHeight()),
+                   "393 160 3932 1600");
+        EXPECT_DOUBLE_EQ (limits->getFixedAspectRatio(), 983.0 / 400.0);
+        EXPECT_TRUE (settingsFile().loadFileAsString().endsWith (" 983 400"));
+
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 2000));
+        editor.setSize (1100, 448);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 10000));
     }
-    TestSupport::runMessageLoopFor (30);
-    EXPECT_FALSE (settingsFile().exists());
+
+    ProductEditor again (processor);
+    EXPECT_EQ (again.getBounds().toString(), "0 0 1100 448");
 }
 
 TEST_F (EditorBase, ControlParameterIndexByExactName)
@@ -158,9 +170,11 @@ TEST_F (EditorBase, GrabsTheFocusOnceShowing)
 }
 
 // A plug-in wrapper holds the editor in a window component of its own before the host shows it,
-// and passes every size change of the editor on to the host's window. The handler, which sizes
-// the editor, waits for that window to reach the screen; an editor without a parent does not wait.
-TEST_F (EditorBase, InAWindowNotYetOnTheScreenTheHandlerWaitsForTheWindowToBeShown)
+// and passes every size change of the editor on to the host's window. The editor comes with its
+// size; the handler's later step (which applies that size again and starts the saving worker)
+// waits for the window to reach the screen and runs one turn after it got there. Nothing asks
+// the window for another size on the way.
+TEST_F (EditorBase, InAWindowNotYetOnTheScreenTheHandlersLaterStepWaitsForTheWindowToBeShown)
 {
     struct WrapperWindow : juce::Component
     {
@@ -170,20 +184,19 @@ TEST_F (EditorBase, InAWindowNotYetOnTheScreenTheHandlerWaitsForTheWindowToBeSho
 
     ProductEditor editor (processor);
     window.addAndMakeVisible (editor);
+    window.setBounds (editor.getBounds());
     TestSupport::runMessageLoopFor (150);
-    EXPECT_TRUE (editor.windowHandler == nullptr);
-    EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 800 500");
-    EXPECT_TRUE (window.sizesAsked.empty());
+    ASSERT_TRUE (editor.windowHandler != nullptr);
+    EXPECT_FALSE (editor.windowHandler->isThreadRunning());
+    EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 983 400");
 
     (void) juce::Desktop::getInstance().getDisplays(); // connects to the display
     tolerateXErrors();
-    window.setBounds (0, 0, 800, 500);
     window.addToDesktop (0);
-    EXPECT_TRUE (editor.windowHandler == nullptr); // one turn later, not while the window is being shown
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler != nullptr; }, 1000));
+    EXPECT_FALSE (editor.windowHandler->isThreadRunning()); // one turn later, not while the window is being shown
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 1000));
     EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 983 400");
-    ASSERT_FALSE (window.sizesAsked.empty());
-    EXPECT_EQ (window.sizesAsked.back().toString().toStdString(), "0 0 983 400");
+    EXPECT_TRUE (window.sizesAsked.empty());
 
     window.removeFromDesktop();
     window.removeChildComponent (&editor);

@@ -3,121 +3,16 @@
 // power switch reaches the host's parameter, while the host's own changes of that parameter move
 // the switch and its deck, as pixels on the screen show.
 #include "HostedPlugin.h"
+#include "HostedScreen.h"
 #include "support/MessageLoop.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-
 #include <atomic>
 #include <thread>
 
-namespace
-{
-    // Audio blocks on a thread of their own, as a host's audio thread would.
-    struct RunningAudio
-    {
-        explicit RunningAudio (juce::AudioPluginInstance& p) : plugin (p)
-        {
-            plugin.prepareToPlay (44100.0, 512);
-            thread = std::thread ([this]
-            {
-                juce::AudioBuffer<float> buffer (2, 512);
-                juce::MidiBuffer midi;
-                while (! stop.load())
-                {
-                    for (int i = 0; i < 512; ++i)
-                        buffer.setSample (0, i, 0.2f), buffer.setSample (1, i, -0.2f);
-                    plugin.processBlock (buffer, midi);
-                    ++blocks;
-                    std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                }
-            });
-        }
-
-        ~RunningAudio()
-        {
-            stop = true;
-            thread.join();
-            plugin.releaseResources();
-        }
-
-        juce::AudioPluginInstance& plugin;
-        std::atomic<bool> stop { false };
-        std::atomic<int> blocks { 0 };
-        std::thread thread;
-    };
-
-    // The screen as the user sees it: pointer input and pixels.
-    struct VirtualScreen
-    {
-        VirtualScreen() : display (XOpenDisplay (nullptr)) {}
-        ~VirtualScreen() { if (display != nullptr) XCloseDisplay (display); }
-
-        bool canFakeInput() const
-        {
-            int event = 0, error = 0, major = 0, minor = 0;
-            return display != nullptr && XTestQueryExtension (display, &event, &error, &major, &minor);
-        }
-
-        void moveTo (juce::Point<int> p)
-        {
-            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-            XFlush (display);
-        }
-
-        void click (juce::Point<int> p)
-        {
-            moveTo (p);
-            TestSupport::runMessageLoopFor (60);
-            XTestFakeButtonEvent (display, 1, True, CurrentTime);
-            XFlush (display);
-            TestSupport::runMessageLoopFor (60);
-            XTestFakeButtonEvent (display, 1, False, CurrentTime);
-            XFlush (display);
-        }
-
-        // The screen's pixels in an area, as 0xRRGGBB values.
-        std::vector<unsigned long> grab (juce::Rectangle<int> area)
-        {
-            std::vector<unsigned long> pixels;
-            XSync (display, False);
-            auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
-                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
-            if (image == nullptr)
-                return pixels;
-            for (int y = 0; y < area.getHeight(); ++y)
-                for (int x = 0; x < area.getWidth(); ++x)
-                    pixels.push_back (XGetPixel (image, x, y) & 0xffffff);
-            XDestroyImage (image);
-            return pixels;
-        }
-
-        Display* display;
-    };
-
-    // Host and plug-in each run their own framework and X connection, and ask about each
-    // other's windows while these come and go; like the framework's own handler (which the
-    // plug-in's shutdown in an earlier test may have taken away), such errors are not fatal.
-    int ignoreXError (Display*, XErrorEvent*)
-    {
-        return 0;
-    }
-
-    // The share of pixels that differ between two grabs of one area.
-    double differingShare (const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
-    {
-        if (a.size() != b.size() || a.empty())
-            return 1.0;
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += a[i] != b[i] ? 1 : 0;
-        return (double) differing / (double) a.size();
-    }
-}
+using namespace HostedScreen;
 
 TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
 {
@@ -134,8 +29,7 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
         // runs on this thread (the host's run loop), not on the plug-in's own message thread.
         editor->addToDesktop (0);
         editor->setVisible (true);
-        // The plug-in's window handler gives the product editor its default size one turn after
-        // it is made; the generic editor would be 500 x 500.
+        // The product editor's default size; the generic editor would be 500 x 500.
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
         // Closed as hosts close a view: deleting the host's editor removes the plug-in's view
@@ -150,9 +44,9 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
 // A host creates the view, then builds and maps its own window before it attaches the view (the
 // framework's host does so in addToDesktop). Until the attachment the wrapper runs the plug-in's
 // messages on a thread of its own, beside the host's: a resize of the editor from there reaches
-// the host's window from that thread, racing with the host building it. So the editor keeps the
-// size it was made with until it is attached, and every resize reaches the host on its own
-// thread. The pause stands for a host that takes its time.
+// the host's window from that thread, racing with the host building it. So the editor has its
+// size from its creation on, and every later resize reaches the host on its own thread. The
+// pause stands for a host that takes its time.
 TEST (HostedProductEditor, ResizesTheHostWindowOnlyOnTheHostsThreadAfterALateAttachment)
 {
     TestSupport::prepareVirtualDisplay();
@@ -178,12 +72,13 @@ TEST (HostedProductEditor, ResizesTheHostWindowOnlyOnTheHostsThreadAfterALateAtt
         ASSERT_NE (editor, nullptr) << "round " << round;
         editor->addComponentListener (&resizeThreads);
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        EXPECT_TRUE (editor->getWidth() == 800 && editor->getHeight() == 500)
+        EXPECT_TRUE (editor->getWidth() == 983 && editor->getHeight() == 400)
             << "round " << round << ", before the attachment: " << editor->getWidth() << " x " << editor->getHeight();
 
         editor->addToDesktop (0);
         editor->setVisible (true);
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
+        TestSupport::runMessageLoopFor (300);
+        EXPECT_TRUE (editor->getWidth() == 983 && editor->getHeight() == 400)
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
         editor->removeComponentListener (&resizeThreads);
         editor.reset();

@@ -36,7 +36,7 @@ TEST (ProductEditor, TheProcessorOpensTheProductEditorAtItsDefaultSize)
     EXPECT_FALSE (editor->genEditor->isVisible());
     EXPECT_EQ (editor->genEditor->getParentComponent(), nullptr);
 
-    TestSupport::runMessageLoopFor (30); // the window handler applies the default size
+    // Sized as it is made (a host asks for the size as soon as it has the editor).
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 983, 400));
     EXPECT_EQ (editor->panel.getBounds(), editor->getLocalBounds());
     EXPECT_EQ (editor->getIndexOfChildComponent (&editor->panel), 0);

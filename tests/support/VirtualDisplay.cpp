@@ -2,8 +2,13 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace TestSupport
 {
@@ -68,5 +73,51 @@ namespace TestSupport
         for (auto* name : names)
             internAtom (display, name, 0);
         keptDisplay = display;
+    }
+
+    bool usePrivateVirtualScreen()
+    {
+        static std::string ownDisplay;
+        if (! ownDisplay.empty())
+            return true;
+
+        int ends[2];
+        if (pipe (ends) != 0)
+            return false;
+
+        // The server picks a free display number itself and writes it to the pipe once it
+        // accepts connections. Everything the child needs is made before the fork.
+        const auto fdText = std::to_string (ends[1]);
+        const char* const arguments[] = { "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp", "-noreset", nullptr };
+        const pid_t child = fork();
+
+        if (child == 0)
+        {
+            prctl (PR_SET_PDEATHSIG, SIGTERM); // the server goes with this process
+            close (ends[0]);
+            execvp (arguments[0], const_cast<char* const*> (arguments));
+            _exit (127);
+        }
+
+        close (ends[1]);
+        std::string number;
+
+        if (child > 0)
+        {
+            pollfd readable { ends[0], POLLIN, 0 };
+            char c = 0;
+            while (poll (&readable, 1, 20000) > 0 && read (ends[0], &c, 1) == 1 && c != '\n')
+                number += c;
+        }
+
+        close (ends[0]);
+        if (number.empty())
+            return false;
+
+        ownDisplay = ":" + number;
+        setenv ("DISPLAY", ownDisplay.c_str(), 1);
+        prepareVirtualDisplay();
+        return true;
     }
 }

@@ -1,0 +1,67 @@
+# The plug-in's VST3 wrapper is compiled from a copy of the framework's juce_audio_plugin_client
+# module in the build tree, with the small fixes of cmake/patches applied at configure time. The
+# installed framework is never changed, and nothing else uses the copy.
+#
+# vst3-shared-host-run-loop.patch: hosts give every plug-in view the same run loop. JUCE 7.0.5
+# removes a closed view's run loop from its set of registrations with erase (key), which drops
+# every registration of that run loop, so the plug-in's event handling left the host's loop and
+# every other open editor of the plug-in stopped (no repaint, no timer) until another one opened.
+# The fix removes one registration per closed view, as later JUCE versions do.
+
+set(DRELLOW_JUCE_PATCHES "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-shared-host-run-loop.patch")
+# The files the patches change: the framework ships them with CR LF line ends, the patches have LF.
+set(DRELLOW_JUCE_PATCHED_FILES "VST3/juce_VST3_Wrapper.cpp")
+
+find_program(DRELLOW_PATCH_PROGRAM patch)
+if(NOT DRELLOW_PATCH_PROGRAM)
+    message(FATAL_ERROR "The program 'patch' is needed to apply cmake/patches to the framework's VST3 wrapper "
+                        "(Debian package 'patch': apt-get install patch).")
+endif()
+
+set(_module "juce_audio_plugin_client")
+set(_staging "${CMAKE_BINARY_DIR}/patched-juce-staging")
+set(_patched "${CMAKE_BINARY_DIR}/patched-juce")
+
+file(REMOVE_RECURSE "${_staging}")
+file(COPY "${JUCE_MODULES_DIR}/${_module}" DESTINATION "${_staging}")
+
+foreach(_file IN LISTS DRELLOW_JUCE_PATCHED_FILES)
+    file(READ "${_staging}/${_module}/${_file}" _text)
+    string(REPLACE "\r\n" "\n" _text "${_text}")
+    file(WRITE "${_staging}/${_module}/${_file}" "${_text}")
+endforeach()
+
+foreach(_patch IN LISTS DRELLOW_JUCE_PATCHES)
+    execute_process(
+        COMMAND "${DRELLOW_PATCH_PROGRAM}" -p1 --forward --batch --fuzz=0 --no-backup-if-mismatch -i "${_patch}"
+        WORKING_DIRECTORY "${_staging}/${_module}"
+        RESULT_VARIABLE _result
+        OUTPUT_VARIABLE _output
+        ERROR_VARIABLE _output)
+    if(NOT _result EQUAL 0)
+        message(FATAL_ERROR "${_patch} no longer applies to the framework's ${_module} in ${JUCE_MODULES_DIR} "
+                            "(JUCE ${JUCE_VERSION}). Check whether this JUCE version still needs it, then update "
+                            "or remove the patch.\n${_output}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
+endforeach()
+
+# Only files whose content changed are replaced, so a new configure run rebuilds nothing.
+file(GLOB_RECURSE _files RELATIVE "${_staging}" "${_staging}/${_module}/*")
+foreach(_file IN LISTS _files)
+    get_filename_component(_folder "${_patched}/${_file}" DIRECTORY)
+    file(MAKE_DIRECTORY "${_folder}")
+    file(COPY_FILE "${_staging}/${_file}" "${_patched}/${_file}" ONLY_IF_DIFFERENT)
+endforeach()
+file(REMOVE_RECURSE "${_staging}")
+
+# The framework's VST3 wrapper target compiles the patched copy instead of the installed file.
+set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY
+    INTERFACE_SOURCES "${_patched}/${_module}/juce_audio_plugin_client_VST3.cpp")
+set(DRELLOW_PATCHED_JUCE_DIR "${_patched}")
+
+# The wrapper also includes its module's own header by its module path; the plug-in's VST3 target
+# finds the copy there first, so no header of the module is read from two places.
+function(drellow_use_patched_juce target)
+    target_include_directories(${target} BEFORE PRIVATE "${DRELLOW_PATCHED_JUCE_DIR}")
+endfunction()
