@@ -1,15 +1,8 @@
 // Damaged pictures in the notification cache, as a hostile or broken service may have left
 // them: every editor the host opens reads the cache and decodes its pictures at once. The editor
 // opens, again and again, the cached notifications stay, and their cards show the default picture.
+#include "HostedScreen.h"
 #include "HostedPlugin.h"
-#include "support/MessageLoop.h"
-#include "support/VirtualDisplay.h"
-
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
 
@@ -118,18 +111,15 @@ TEST (HostedCachedPicture, EveryEditorOpensOverDamagedCachedPicturesAndTheNotifi
     EXPECT_EQ (after, cached);
 }
 
-// Named with the product editor's tests, which run alone: it clicks with the shared pointer and
-// reads the shared screen. The panel of cards over damaged cached pictures looks exactly like the
-// panel over the same cards cached without pictures (the default picture), and unlike the panel
-// over a red picture.
-TEST (HostedProductEditor, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
+// Clicks and reads pixels on a screen of its own. The panel of cards over damaged cached pictures
+// looks exactly like the panel over the same cards cached without pictures (the default picture),
+// and unlike the panel over a red picture.
+TEST (HostedCachedPicture, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
 {
-    auto* display = XOpenDisplay (nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (display == nullptr || ! XTestQueryExtension (display, &event, &error, &major, &minor))
+    HostedScreen::VirtualScreen screen;
+    if (! screen.canFakeInput())
         GTEST_SKIP() << "no X display with the XTEST extension";
 
-    TestSupport::prepareVirtualDisplay();
     const auto previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     const auto address = "http://127.0.0.1:" + juce::String (closedPort());
     ::setenv ("DRELLOW_NOTIFICATIONS_URL", address.toRawUTF8(), 1);
@@ -138,7 +128,6 @@ TEST (HostedProductEditor, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
     // The open panel's pixels with the cache holding these pictures.
     auto panelWith = [&] (const juce::Array<juce::MemoryBlock>& pictures)
     {
-        std::vector<unsigned long> pixels;
         folder.deleteRecursively();
         writeCache (folder.getChildFile ("drellow/sync"), pictures);
 
@@ -153,27 +142,10 @@ TEST (HostedProductEditor, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
         // The product logo, top right on the grid at 983 x 400; the panel opens below it.
         const auto origin = editor->getScreenPosition();
         const auto logo = origin + juce::Point<int> (943, 20);
-        XTestFakeMotionEvent (display, -1, logo.x, logo.y, CurrentTime);
-        XFlush (display);
-        TestSupport::runMessageLoopFor (100);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XFlush (display);
-        TestSupport::runMessageLoopFor (60);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XFlush (display);
+        screen.click (logo);
         TestSupport::runMessageLoopFor (1200);
 
-        const auto area = juce::Rectangle<int> (400, 60, 570, 330) + origin;
-        XSync (display, False);
-        if (auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
-                                     (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap))
-        {
-            for (int y = 0; y < area.getHeight(); ++y)
-                for (int x = 0; x < area.getWidth(); ++x)
-                    pixels.push_back (XGetPixel (image, x, y) & 0xffffff);
-            XDestroyImage (image);
-        }
-
+        const auto pixels = screen.grab (juce::Rectangle<int> (400, 60, 570, 330) + origin);
         editor.reset();
         TestSupport::runMessageLoopFor (50);
         instance.reset();
@@ -193,7 +165,6 @@ TEST (HostedProductEditor, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
     const auto red = panelWith ({ redPng(), redPng() });
     ::unsetenv ("DRELLOW_NOTIFICATIONS_URL");
     XSetErrorHandler (previousHandler);
-    XCloseDisplay (display);
 
     ASSERT_FALSE (damaged.empty());
     ASSERT_EQ (damaged.size(), none.size());
