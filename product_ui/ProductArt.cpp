@@ -118,6 +118,18 @@ namespace
             return result;
         }
 
+        // Makes the drawables of the SVGs the workers parse, a few at a time while the message
+        // thread has nothing else to do, once the workers are through them: an editor opened
+        // later then only copies them.
+        void makeDrawablesAhead()
+        {
+            if (ahead.isEmpty())
+                ahead = ArtPreparation::svgNames();
+
+            aheadTicksLeft = aheadPatience;
+            startTimer (keepInterval);
+        }
+
         JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedStore)
 
     private:
@@ -140,15 +152,41 @@ namespace
         // A few pieces per tick, so the message thread stays free for the editor.
         void timerCallback() override
         {
-            for (int i = 0; i < keptPerTick && ! awaitingKeep.empty(); ++i)
+            int made = 0;
+            for (; made < keptPerTick && ! awaitingKeep.empty(); ++made)
                 keep (awaitingKeep.begin());
 
-            if (awaitingKeep.empty())
+            if (! ahead.isEmpty() && aheadTicksLeft > 0 && ! ArtPreparation::svgsParsed())
+            {
+                --aheadTicksLeft;
+                return;
+            }
+
+            for (; made < keptPerTick && ! ahead.isEmpty(); ahead.remove (0))
+            {
+                const auto name = ahead[0].toStdString();
+                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
+                    continue;
+
+                if (auto xml = ArtPreparation::takeXml (name.c_str()); xml != nullptr && xml->hasTagName ("svg"))
+                {
+                    drawables.emplace (name, juce::Drawable::createFromSVG (*xml));
+                    ++made;
+                }
+            }
+
+            if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0))
+            {
+                ahead.clear();
                 stopTimer();
+            }
         }
 
-        static constexpr int keepInterval = 50;
-        static constexpr int keptPerTick = 4;
+        static constexpr int keepInterval = 40;
+        static constexpr int keptPerTick = 6;
+        static constexpr int aheadPatience = 250; // ticks to wait for the workers' XML (10 s)
+        juce::StringArray ahead;
+        int aheadTicksLeft = 0;
         AwaitingKeep awaitingKeep;
         struct Reduced
         {
@@ -207,7 +245,7 @@ std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) c
     if (! isEmbedded || resourceName == nullptr)
         return parse (find (resourceName));
 
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     return EmbeddedStore::getInstance()->drawable (resourceName);
 }
 
@@ -226,7 +264,7 @@ juce::Image ArtSource::image (const char* resourceName) const
 
     if (isEmbedded)
     {
-        JUCE_ASSERT_MESSAGE_THREAD
+        JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
         return EmbeddedStore::getInstance()->image (resourceName);
     }
 
@@ -241,7 +279,7 @@ juce::Image ArtSource::reducedImage (const char* resourceName, int width, int he
 
     if (isEmbedded)
     {
-        JUCE_ASSERT_MESSAGE_THREAD
+        JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
         return EmbeddedStore::getInstance()->reducedImage (resourceName, width, height);
     }
 
@@ -275,7 +313,13 @@ juce::Array<juce::Image> ArtSource::makerLogoFrames() const
     return frames;
 }
 
-void ArtSource::processorMade()    { ArtPreparation::processorMade(); }
+void ArtSource::processorMade()
+{
+    ArtPreparation::processorMade();
+
+    juce::MessageManager::callAsync ([] { EmbeddedStore::getInstance()->makeDrawablesAhead(); });
+}
+
 void ArtSource::processorGone()    { ArtPreparation::processorGone(); }
 void ArtSource::prepareForEditor() { ArtPreparation::waitForFonts(); }
 void ArtSource::finishPreparing()  { ArtPreparation::finish(); }

@@ -28,7 +28,8 @@ struct EmbeddedResource
 // for "<name>_png") when that is the size asked for. While processors live, workers prepare the
 // art ahead of the first editor (see processorMade()); what they have not finished when the editor
 // needs it, the editor makes itself, so no editor waits for a worker. Drawables are made, copied
-// and handed out on the message thread only.
+// and handed out on the message thread only (or under its lock, as a plug-in wrapper makes the
+// editor).
 //
 // Any other source (tests hand in their own finder) parses and decodes on every request. The bytes
 // a finder returns must outlive every look built from them.
@@ -67,7 +68,8 @@ public:
     juce::Array<juce::Image> makerLogoFrames() const;
 
     // A processor was made: the workers start preparing the embedded art unless they run or are
-    // through. Any thread.
+    // through, and once they have parsed the SVGs the message thread makes their drawables, a
+    // few at a time between its other messages. Any thread.
     static void processorMade();
 
     // A processor made after processorMade() is gone: the last one stops the workers (each

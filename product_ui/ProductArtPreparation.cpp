@@ -120,6 +120,7 @@ namespace
 
             for (const auto& name : svgs)
                 add ([this, name] { parseSvg (name); }, true);
+            lastSvgTask = tasks.back().get();
 
             addImage ("Background_png", false);
             for (const auto& name : ZibLogo::frameResourceNames())
@@ -206,6 +207,13 @@ namespace
             for (auto& task : tasks)
                 while (task->state.load() != 2)
                     juce::Thread::sleep (1);
+        }
+
+        // The workers take the tasks in order: the last SVG done means all are (or are being
+        // finished by whoever took them).
+        bool svgsParsed() const
+        {
+            return lastSvgTask == nullptr || lastSvgTask->state.load() == 2;
         }
 
         std::unique_ptr<juce::XmlElement> takeXml (const char* name)
@@ -297,6 +305,7 @@ namespace
 
         std::vector<std::unique_ptr<Task>> tasks;
         Task* fontTask = nullptr;
+        Task* lastSvgTask = nullptr;
         std::vector<std::unique_ptr<Worker>> workers;
         std::mutex lifeLock, resultLock;
         int processors = 0;
@@ -315,6 +324,7 @@ void processorMade()         { Preparation::getInstance()->processorMade(); }
 void waitForFonts()          { Preparation::getInstance()->waitForFonts(); }
 void finish()                { Preparation::getInstance()->finish(); }
 juce::StringArray svgNames()   { return Preparation::getInstance()->svgs; }
+bool svgsParsed()              { return Preparation::getInstance()->svgsParsed(); }
 juce::StringArray imageNames() { return Preparation::getInstance()->imageList; }
 
 void processorGone()

@@ -28,6 +28,9 @@ namespace DrellowUI::ArtPreparation
     // The decoded image when a worker has made it; an invalid image otherwise.
     juce::Image decoded (const char* resourceName);
 
+    // Whether every SVG the workers parse is parsed (taken or not).
+    bool svgsParsed();
+
     // The SVGs the workers parse: the panel's art that the looks, widgets and panel take.
     juce::StringArray svgNames();
 
