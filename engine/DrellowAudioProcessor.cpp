@@ -1,7 +1,7 @@
 #include "DrellowAudioProcessor.h"
 
 #include "product_ui/DrellowAudioProcessorEditor.h"
-#include "product_ui/PanelArtPreloader.h"
+#include "product_ui/ProductArt.h"
 
 namespace
 {
@@ -26,13 +26,13 @@ DrellowAudioProcessor::DrellowAudioProcessor()
 {
     genWrapper->sleepWhenSilent.store (false);
 
-    // The editor's large bitmaps are decoded while the host gets on with other things.
-    DrellowUI::PanelArtPreloader::start();
+    // The editor's art is prepared while the host gets on with other things.
+    DrellowUI::ArtSource::processorMade();
 }
 
 DrellowAudioProcessor::~DrellowAudioProcessor()
 {
-    DrellowUI::PanelArtPreloader::processorGone();
+    DrellowUI::ArtSource::processorGone();
 }
 
 juce::AudioProcessorEditor* DrellowAudioProcessor::createEditor()

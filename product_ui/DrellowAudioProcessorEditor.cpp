@@ -1,8 +1,7 @@
 #include "DrellowAudioProcessorEditor.h"
 
 #include "PanelColours.h"
-#include "PanelArtCache.h"
-#include "PanelArtPreloader.h"
+#include "ProductArt.h"
 
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
@@ -12,10 +11,10 @@ namespace
     constexpr float presetBarOpacity = 0.8f;
     constexpr int defaultHeight = 400;
 
-    // Before the base builds its first control: the preloader may still be making the fonts.
+    // Before the base builds its first control: a worker may still be making the fonts.
     DrellowAudioProcessor& withArtPrepared (DrellowAudioProcessor& owner)
     {
-        DrellowUI::PanelArtPreloader::waitUntilDone();
+        DrellowUI::ArtSource::prepareForEditor();
         return owner;
     }
 }
@@ -87,7 +86,7 @@ void DrellowAudioProcessorEditor::resized()
 
 std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()
 {
-    const auto art = DrellowUI::PanelArtCache::image ("Background_png");
+    const auto art = DrellowUI::ArtSource::embedded().image ("Background_png");
     return defaultSizeFor (art.getWidth(), art.getHeight());
 }
 

@@ -1,51 +1,22 @@
 #include "product_ui/ProductArt.h"
 
-#include "product_ui/PanelArtPreloader.h"
+#include "product_ui/ProductArtImages.h"
+#include "product_ui/ProductArtPreparation.h"
+
+#include "widgets/ZibLogo.h"
 
 #include <BinaryData.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace DrellowUI
 {
 
 namespace
 {
-    // The embedded art parsed so far in this process, by resource name (null for art that did
-    // not parse), released when the framework shuts down. Later looks get copies, so building
-    // the panel again parses nothing.
-    class ParsedEmbeddedArt : public juce::DeletedAtShutdown
-    {
-    public:
-        ~ParsedEmbeddedArt() override { clearSingletonInstance(); }
-
-        std::map<std::string, std::unique_ptr<juce::Drawable>> drawables;
-
-        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ParsedEmbeddedArt)
-    };
-
-    JUCE_IMPLEMENT_SINGLETON (ParsedEmbeddedArt)
-
-    std::unique_ptr<juce::Drawable> parse (const EmbeddedResource& resource)
-    {
-        if (! resource.exists())
-            return {};
-
-        return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
-    }
-}
-
-ArtSource::ArtSource (Finder finderToUse) : finder (std::move (finderToUse)) {}
-
-ArtSource::ArtSource (Finder finderToUse, bool keepParsedArt)
-    : finder (std::move (finderToUse)), keepsParsedArt (keepParsedArt)
-{
-}
-
-const ArtSource& ArtSource::embedded()
-{
-    static const ArtSource source ([] (const char* resourceName)
+    EmbeddedResource embeddedBytes (const char* resourceName)
     {
         EmbeddedResource resource;
         resource.data = BinaryData::getNamedResource (resourceName, resource.size);
@@ -54,7 +25,208 @@ const ArtSource& ArtSource::embedded()
             resource.size = 0;
 
         return resource;
-    }, true);
+    }
+
+    std::unique_ptr<juce::Drawable> parse (const EmbeddedResource& resource)
+    {
+        if (! resource.exists())
+            return {};
+
+        return juce::Drawable::createFromImageData (resource.data, (size_t) resource.size);
+    }
+
+    // What the message thread has taken from the embedded art so far: the parsed drawables (null
+    // for art that did not parse), whose copies the looks get; the images, shared; the last few
+    // reductions. Released when the framework shuts down.
+    class EmbeddedStore : public juce::DeletedAtShutdown,
+                          private juce::Timer
+    {
+    public:
+        ~EmbeddedStore() override
+        {
+            stopTimer();
+            clearSingletonInstance();
+        }
+
+        // The first request of a piece gets the drawable made for it; the one kept for the later
+        // copies is made from the same XML when the message thread has time (or at the next
+        // request, when that comes first), so a first editor makes each piece once.
+        std::unique_ptr<juce::Drawable> drawable (const char* name)
+        {
+            if (auto found = drawables.find (name); found != drawables.end())
+                return found->second != nullptr ? found->second->createCopy() : nullptr;
+
+            if (auto waiting = awaitingKeep.find (name); waiting != awaitingKeep.end())
+            {
+                keep (waiting);
+                return drawable (name);
+            }
+
+            auto xml = ArtPreparation::takeXml (name);
+            if (xml == nullptr)
+                xml = parseXml (name);
+
+            auto made = xml != nullptr && xml->hasTagName ("svg") ? juce::Drawable::createFromSVG (*xml) : nullptr;
+
+            if (made == nullptr)
+            {
+                drawables.emplace (name, nullptr);
+                return nullptr;
+            }
+
+            awaitingKeep.emplace (name, std::move (xml));
+            startTimer (keepInterval);
+            return made;
+        }
+
+        juce::Image image (const char* name)
+        {
+            auto found = images.find (name);
+
+            if (found == images.end())
+                found = images.emplace (name, ProductArtImages::decodedOnFirstUse (name, embeddedBytes (name))).first;
+
+            return found->second;
+        }
+
+        juce::Image reducedImage (const char* name, int width, int height)
+        {
+            for (auto it = reduced.begin(); it != reduced.end(); ++it)
+            {
+                if (it->name == name && it->width == width && it->height == height)
+                {
+                    auto entry = std::move (*it);
+                    reduced.erase (it);
+                    reduced.push_back (std::move (entry));
+                    return reduced.back().image;
+                }
+            }
+
+            juce::Image result;
+            const auto prepared = juce::String (name).upToLastOccurrenceOf ("_png", false, false) + "_Reduced_png";
+
+            if (juce::String (name).endsWith ("_png") && embeddedBytes (prepared.toRawUTF8()).exists())
+                if (const auto candidate = image (prepared.toRawUTF8()); candidate.getWidth() == width && candidate.getHeight() == height)
+                    result = candidate;
+
+            if (! result.isValid())
+                result = ArtSource::reduce (image (name), width, height);
+
+            if (reduced.size() >= reducedKept)
+                reduced.erase (reduced.begin());
+            reduced.push_back ({ name, width, height, result });
+            return result;
+        }
+
+        // Makes the drawables of the SVGs the workers parse, a few at a time while the message
+        // thread has nothing else to do, once the workers are through them: an editor opened
+        // later then only copies them.
+        void makeDrawablesAhead()
+        {
+            if (ahead.isEmpty())
+                ahead = ArtPreparation::svgNames();
+
+            aheadTicksLeft = aheadPatience;
+            startTimer (keepInterval);
+        }
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedStore)
+
+    private:
+        using AwaitingKeep = std::map<std::string, std::unique_ptr<juce::XmlElement>, std::less<>>;
+
+        static std::unique_ptr<juce::XmlElement> parseXml (const char* name)
+        {
+            const auto resource = embeddedBytes (name);
+            if (! resource.exists())
+                return {};
+            return juce::XmlDocument (juce::String::createStringFromData (resource.data, resource.size)).getDocumentElement();
+        }
+
+        void keep (AwaitingKeep::iterator waiting)
+        {
+            drawables.emplace (waiting->first, juce::Drawable::createFromSVG (*waiting->second));
+            awaitingKeep.erase (waiting);
+        }
+
+        // A few pieces per tick, so the message thread stays free for the editor.
+        void timerCallback() override
+        {
+            int made = 0;
+            for (; made < keptPerTick && ! awaitingKeep.empty(); ++made)
+                keep (awaitingKeep.begin());
+
+            if (! ahead.isEmpty() && aheadTicksLeft > 0 && ! ArtPreparation::svgsParsed())
+            {
+                --aheadTicksLeft;
+                return;
+            }
+
+            for (; made < keptPerTick && ! ahead.isEmpty(); ahead.remove (0))
+            {
+                const auto name = ahead[0].toStdString();
+                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
+                    continue;
+
+                if (auto xml = ArtPreparation::takeXml (name.c_str()); xml != nullptr && xml->hasTagName ("svg"))
+                {
+                    drawables.emplace (name, juce::Drawable::createFromSVG (*xml));
+                    ++made;
+                }
+            }
+
+            if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0))
+            {
+                ahead.clear();
+                stopTimer();
+            }
+        }
+
+        static constexpr int keepInterval = 40;
+        static constexpr int keptPerTick = 6;
+        static constexpr int aheadPatience = 250; // ticks to wait for the workers' XML (10 s)
+        juce::StringArray ahead;
+        int aheadTicksLeft = 0;
+        AwaitingKeep awaitingKeep;
+        struct Reduced
+        {
+            std::string name;
+            int width, height;
+            juce::Image image;
+        };
+
+        static constexpr size_t reducedKept = 4;
+
+        std::map<std::string, std::unique_ptr<juce::Drawable>, std::less<>> drawables;
+        std::map<std::string, juce::Image, std::less<>> images;
+        std::vector<Reduced> reduced; // most recent last
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (EmbeddedStore)
+
+    // As juce::Image::rescaled, but into a cleared image: the framework leaves an image without
+    // alpha uncleared, and the partly covered edge pixels would blend with whatever memory held.
+    juce::Image rescaled (const juce::Image& source, int width, int height)
+    {
+        juce::Image result (source.getPixelData()->createType()->create (source.getFormat(), width, height, true));
+        juce::Graphics g (result);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImageTransformed (source, juce::AffineTransform::scale ((float) width / (float) source.getWidth(),
+                                                                      (float) height / (float) source.getHeight()), false);
+        return result;
+    }
+}
+
+ArtSource::ArtSource (Finder finderToUse) : finder (std::move (finderToUse)) {}
+
+const ArtSource& ArtSource::embedded()
+{
+    static const ArtSource source = []
+    {
+        ArtSource s (embeddedBytes);
+        s.isEmbedded = true;
+        return s;
+    }();
 
     return source;
 }
@@ -70,28 +242,11 @@ EmbeddedResource ArtSource::find (const char* resourceName) const
 
 std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) const
 {
-    if (! keepsParsedArt || resourceName == nullptr)
+    if (! isEmbedded || resourceName == nullptr)
         return parse (find (resourceName));
 
-    JUCE_ASSERT_MESSAGE_THREAD
-    auto& parsed = ParsedEmbeddedArt::getInstance()->drawables;
-    auto found = parsed.find (resourceName);
-
-    if (found == parsed.end())
-    {
-        // The first request of a piece the preloader parsed gets the preloader's spare copy.
-        auto preloaded = PanelArtPreloader::takeDrawable (resourceName);
-
-        if (preloaded.kept != nullptr)
-        {
-            parsed.emplace (resourceName, std::move (preloaded.kept));
-            return std::move (preloaded.copy);
-        }
-
-        found = parsed.emplace (resourceName, parse (find (resourceName))).first;
-    }
-
-    return found->second != nullptr ? found->second->createCopy() : nullptr;
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    return EmbeddedStore::getInstance()->drawable (resourceName);
 }
 
 juce::Path ArtSource::outline (const char* resourceName) const
@@ -101,5 +256,72 @@ juce::Path ArtSource::outline (const char* resourceName) const
 
     return {};
 }
+
+juce::Image ArtSource::image (const char* resourceName) const
+{
+    if (resourceName == nullptr)
+        return {};
+
+    if (isEmbedded)
+    {
+        JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+        return EmbeddedStore::getInstance()->image (resourceName);
+    }
+
+    const auto resource = find (resourceName);
+    return resource.exists() ? juce::ImageCache::getFromMemory (resource.data, resource.size) : juce::Image();
+}
+
+juce::Image ArtSource::reducedImage (const char* resourceName, int width, int height) const
+{
+    if (resourceName == nullptr)
+        return {};
+
+    if (isEmbedded)
+    {
+        JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+        return EmbeddedStore::getInstance()->reducedImage (resourceName, width, height);
+    }
+
+    return reduce (image (resourceName), width, height);
+}
+
+juce::Image ArtSource::reduce (const juce::Image& source, int width, int height)
+{
+    auto result = source;
+    if (! result.isValid() || width <= 0 || height <= 0)
+        return result;
+
+    while (result.getWidth() / 2 >= width && result.getHeight() / 2 >= height)
+        result = rescaled (result, result.getWidth() / 2, result.getHeight() / 2);
+
+    if (result.getWidth() != width || result.getHeight() != height)
+        result = rescaled (result, width, height);
+
+    return result;
+}
+
+juce::Array<juce::Image> ArtSource::makerLogoFrames() const
+{
+    juce::Array<juce::Image> frames;
+    auto names = ZibLogo::frameResourceNames();
+    names.sort (false);
+
+    for (auto& name : names)
+        frames.add (image (name.toRawUTF8()));
+
+    return frames;
+}
+
+void ArtSource::processorMade()
+{
+    ArtPreparation::processorMade();
+
+    juce::MessageManager::callAsync ([] { EmbeddedStore::getInstance()->makeDrawablesAhead(); });
+}
+
+void ArtSource::processorGone()    { ArtPreparation::processorGone(); }
+void ArtSource::prepareForEditor() { ArtPreparation::waitForFonts(); }
+void ArtSource::finishPreparing()  { ArtPreparation::finish(); }
 
 } // namespace DrellowUI

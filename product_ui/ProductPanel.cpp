@@ -1,7 +1,7 @@
 #include "ProductPanel.h"
 
 #include "PanelColours.h"
-#include "PanelArtCache.h"
+#include "ProductArt.h"
 
 #include "notifications/NotificationsClient.h"
 
@@ -32,20 +32,20 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
       lists (listArray),
       oscilloscope (oscilloscopeProcessor),
       freezeIndicator (*toggleArray[freezeToggle],
-                       PanelArtCache::drawable ("Freeze_Line_On_Normal_svg"),
-                       PanelArtCache::drawable ("Freeze_Line_On_Hover_svg"),
-                       PanelArtCache::drawable ("Freeze_Line_On_Click_svg"),
-                       PanelArtCache::drawable ("Freeze_Line_Off_Normal_svg"),
-                       PanelArtCache::drawable ("Freeze_Line_Off_Hover_svg"),
-                       PanelArtCache::drawable ("Freeze_Line_Off_Click_svg")),
+                       ArtSource::embedded().drawable ("Freeze_Line_On_Normal_svg"),
+                       ArtSource::embedded().drawable ("Freeze_Line_On_Hover_svg"),
+                       ArtSource::embedded().drawable ("Freeze_Line_On_Click_svg"),
+                       ArtSource::embedded().drawable ("Freeze_Line_Off_Normal_svg"),
+                       ArtSource::embedded().drawable ("Freeze_Line_Off_Hover_svg"),
+                       ArtSource::embedded().drawable ("Freeze_Line_Off_Click_svg")),
       timeModeIndicator (*toggleArray[timeModeToggle],
-                         PanelArtCache::drawable ("Note_Line_Normal_svg"),
-                         PanelArtCache::drawable ("Note_Line_Hover_svg"),
-                         PanelArtCache::drawable ("Note_Line_Click_svg"),
+                         ArtSource::embedded().drawable ("Note_Line_Normal_svg"),
+                         ArtSource::embedded().drawable ("Note_Line_Hover_svg"),
+                         ArtSource::embedded().drawable ("Note_Line_Click_svg"),
                          nullptr, nullptr, nullptr),
-      productLogo (PanelArtCache::drawable ("Drellow_Normal_svg"),
-                   PanelArtCache::drawable ("Drellow_Hover_svg"),
-                   PanelArtCache::drawable ("Drellow_Click_svg"))
+      productLogo (ArtSource::embedded().drawable ("Drellow_Normal_svg"),
+                   ArtSource::embedded().drawable ("Drellow_Hover_svg"),
+                   ArtSource::embedded().drawable ("Drellow_Click_svg"))
 {
     jassert (sliders.size() == numSliders && toggles.size() == numToggles && lists.size() == numLists);
 
@@ -94,7 +94,7 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
     configureDisplay();
     placeLogos();
 
-    background = PanelArtCache::image ("Background_png");
+    background = ArtSource::embedded().image ("Background_png");
     bufferDrawnArt (true);
 }
 
@@ -250,8 +250,8 @@ void UI::configureDisplay()
 {
     addAndMakeVisible (display);
 
-    display.backgroundImage = PanelArtCache::image ("Display_BG_png");
-    display.foregroundImage = PanelArtCache::image ("Display_Glanz_png");
+    display.backgroundImage = ArtSource::embedded().image ("Display_BG_png");
+    display.foregroundImage = ArtSource::embedded().image ("Display_Glanz_png");
 
     // Tape 1 in the upper band, tape 2 in the lower; the lanes fill the art's screen.
     display.rowSplit.store (1.0f);
@@ -282,7 +282,7 @@ void UI::placeLogos()
     makerLogo.restAlpha = 0.45f;
 
     addAndMakeVisible (productLogo);
-    const auto manual = PanelArtCache::bytes ("Manual_pdf");
+    const auto manual = ArtSource::embedded().find ("Manual_pdf");
     productLogo.manualData = manual.data;
     productLogo.manualSize = manual.size;
     productLogo.makerFolderName = "Zib Audio";

@@ -7,7 +7,7 @@
 #include "GainKnobLAF.h"
 #include "MixSliderLook.h"
 #include "NotificationSettings.h"
-#include "PanelArtCache.h"
+#include "ProductArt.h"
 #include "PanelGrid.h"
 #include "SpreadKnobLAF.h"
 #include "SwitchLooks.h"
@@ -114,7 +114,7 @@ public:
     ButtonReactiveUIElement freezeIndicator;
     ButtonReactiveUIElement timeModeIndicator;
 
-    ZibLogo makerLogo { PanelArtCache::makerLogoFrames() };
+    ZibLogo makerLogo { ArtSource::embedded().makerLogoFrames() };
     PluginLogo productLogo;
 
     juce::Image background;

@@ -2,7 +2,7 @@
 #include "ProductPanel.h"
 
 #include "PanelColours.h"
-#include "PanelArtCache.h"
+#include "ProductArt.h"
 
 #include "editor/EditorFonts.h"
 
@@ -37,10 +37,10 @@ void UI::makeValueLabel (std::unique_ptr<ZibAudio::UnitLabel>& slot, ZibAudio::T
     const auto* idle = wide ? "Number_Frame_MS_Off_Normal_svg" : "Number_Frame_Off_Normal_svg";
 
     slot = std::make_unique<ZibAudio::UnitLabel> (slider, unit, typing.maxLength, typing.allowed, valueFont, unitFont,
-                                                  PanelArtCache::drawable (idle),
-                                                  PanelArtCache::drawable (idle),
-                                                  PanelArtCache::drawable (wide ? "Number_Frame_MS_On_Hover_svg" : "Number_Frame_On_Hover_svg"),
-                                                  PanelArtCache::drawable (wide ? "Number_Frame_MS_On_Click_svg" : "Number_Frame_On_Click_svg"));
+                                                  ArtSource::embedded().drawable (idle),
+                                                  ArtSource::embedded().drawable (idle),
+                                                  ArtSource::embedded().drawable (wide ? "Number_Frame_MS_On_Hover_svg" : "Number_Frame_On_Hover_svg"),
+                                                  ArtSource::embedded().drawable (wide ? "Number_Frame_MS_On_Click_svg" : "Number_Frame_On_Click_svg"));
     addAndMakeVisible (*slot);
     // Always in front of the knobs, whose bounds several labels overlap.
     slot->setAlwaysOnTop (true);

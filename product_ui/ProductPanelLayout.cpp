@@ -1,7 +1,7 @@
 // The panel's painting and the placement of its children on the design grid.
 #include "ProductPanel.h"
 
-#include "PanelArtCache.h"
+#include "ProductArt.h"
 #include "PanelColours.h"
 
 #include "editor/EditorFonts.h"
@@ -48,7 +48,7 @@ void UI::paint (juce::Graphics& g)
     }
 
     if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
-        scaledBackground = PanelArtCache::reducedImage ("Background_png", targetWidth, targetHeight);
+        scaledBackground = ArtSource::embedded().reducedImage ("Background_png", targetWidth, targetHeight);
 
     // Placed on whole screen pixels, so the image is copied rather than interpolated.
     const auto toPanel = juce::AffineTransform::scale (1.0f / pixelScale)

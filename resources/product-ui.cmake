@@ -8,10 +8,11 @@ set(_panel_art_work "${CMAKE_CURRENT_BINARY_DIR}/panel-art-src")
 set(_art_tools "${CMAKE_SOURCE_DIR}/tools/art")
 set(_panel_art_common "${_art_tools}/panel_art_common.py")
 
-# Background, 3257 x 1324 pixels.
-set(_panel_background "${_panel_art_dir}/Background.png")
+# Background, 3257 x 1324 pixels, and the same image reduced to the size the default editor
+# draws it at (so the first editor neither decodes the full image nor reduces it).
+set(_panel_background "${_panel_art_dir}/Background.png" "${_panel_art_dir}/Background_Reduced.png")
 drellow_make_generated_files(WHAT "the panel background"
-    OUTPUTS "${_panel_background}"
+    OUTPUTS ${_panel_background}
     DEPENDS "${_art_tools}/panel_background.py" "${_panel_art_common}"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/panel_background.py"
             --out "${_panel_art_dir}" --work "${_panel_art_work}" --rsvg "${DRELLOW_RSVG_CONVERT}")
@@ -105,7 +106,7 @@ drellow_make_generated_files(WHAT "the value-label plates"
     COMMAND "${Python3_EXECUTABLE}" "${_art_tools}/panel_label_art.py" --out "${_panel_art_dir}")
 
 list(APPEND DRELLOW_BINARY_RESOURCES
-    "${_panel_background}"
+    ${_panel_background}
     ${_panel_switch_art}
     ${_panel_deck_art}
     ${_panel_knob_art}

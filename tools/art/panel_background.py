@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the product panel's background and rasterises it to Background.png (3257 x 1324).
+"""Draws the product panel's background and rasterises it to Background.png (3257 x 1324), and
+reduces that image to Background_Reduced.png, the size an editor of the default size draws it at.
 
 The panel is designed on a grid of 1628 x 662 units; the background is drawn on a view box of
 1628.5 x 662 units, so that the 3257 x 1324 pixel image is exactly two pixels per unit and
@@ -12,6 +13,7 @@ decks as recessed wells, the screen's bezel, and wells for the controls below.
 """
 
 import argparse
+import base64
 import os
 import sys
 
@@ -110,6 +112,27 @@ def background_svg():
             '%s</svg>\n' % (PIXELS_W, PIXELS_H, fmt(VIEW_W), fmt(VIEW_H), body))
 
 
+def reduced_size():
+    """The background's size in an editor of the default size at one screen pixel per point: the
+    editor is 400 high and as wide as the image's proportions give, and the image is fitted into
+    it, keeping its proportions."""
+    height = 400
+    width = int(PIXELS_W / PIXELS_H * height)
+    scale = min(width / PIXELS_W, height / PIXELS_H)
+    return max(1, round(PIXELS_W * scale)), max(1, round(PIXELS_H * scale))
+
+
+def reduced_svg(png_file, width, height):
+    """An SVG that draws the full-size image stretched over the reduced size: rasterised, the
+    reduction of that very image (the full-size image stays what it is reduced from)."""
+    with open(png_file, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            f'width="{width}" height="{height}" viewBox="0 0 {PIXELS_W} {PIXELS_H}" preserveAspectRatio="none">'
+            f'<image xlink:href="data:image/png;base64,{data}" x="0" y="0" width="{PIXELS_W}" height="{PIXELS_H}" '
+            'preserveAspectRatio="none"/></svg>\n')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
@@ -119,6 +142,11 @@ def main():
     art.write(args.work, "Background.svg", background_svg())
     art.rasterise(args.rsvg, os.path.join(args.work, "Background.svg"),
                   os.path.join(args.out, "Background.png"), PIXELS_W, PIXELS_H)
+    # The same image reduced ahead of time to the size the editor first draws it at.
+    width, height = reduced_size()
+    art.write(args.work, "Background_Reduced.svg", reduced_svg(os.path.join(args.out, "Background.png"), width, height))
+    art.rasterise(args.rsvg, os.path.join(args.work, "Background_Reduced.svg"),
+                  os.path.join(args.out, "Background_Reduced.png"), width, height)
     return 0
 
 

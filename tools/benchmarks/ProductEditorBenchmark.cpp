@@ -5,7 +5,7 @@
 // Run under a virtual display: xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./ProductEditorBenchmark
 #include "engine/DrellowAudioProcessor.h"
 #include "product_ui/DrellowAudioProcessorEditor.h"
-#include "product_ui/PanelArtPreloader.h"
+#include "product_ui/ProductArt.h"
 #include "support/VirtualDisplay.h"
 
 #include <benchmark/benchmark.h>
@@ -165,16 +165,16 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI gui;
 
-        // As the VST3 wrapper marks it before it makes the plug-in (so the preloader also makes
-        // the fonts, as it does in a host).
+        // As the VST3 wrapper marks it before it makes the plug-in (so the art workers also make
+        // the fonts, as they do in a host).
         juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
         auto processor = std::make_unique<DrellowAudioProcessor>();
         processorInUse = processor.get();
 
         // A host makes the plug-in well before the user opens its editor; meanwhile the panel's
-        // art is prepared on the preloader's thread. Its time is reported apart.
+        // art is prepared on the art workers. Their time is reported apart.
         const auto preloadStart = juce::Time::getMillisecondCounterHiRes();
-        (void) DrellowUI::PanelArtPreloader::take ("Background_png");
+        DrellowUI::ArtSource::finishPreparing();
         std::printf ("panel art preparation (once per process, before the editors open): %.1f ms\n",
                      juce::Time::getMillisecondCounterHiRes() - preloadStart);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The workers behind ArtSource::embedded() (ProductArt.h): they parse the panel's SVGs into XML,
+// decode its images and keep the knobs' shadows in juce::ImageCache, and inside a plug-in
+// format's wrapper make the editor's fonts. Nothing they make is a component: drawables are made
+// from their XML on the message thread. The pieces a first paint needs come first and are made at
+// the editor's own priority; the rest at a low one. A piece is handed over only once it is made:
+// nothing here waits for a worker, except waitForFonts().
+namespace DrellowUI::ArtPreparation
+{
+    void processorMade();
+    void processorGone();
+
+    // Returns once the fonts are made: made here when no worker took them yet, else waits for the
+    // worker making them (which runs at the editor's own priority). Message thread.
+    void waitForFonts();
+
+    // Makes every piece not taken yet here and waits for the workers. Message thread.
+    void finish();
+
+    // The parsed XML of an SVG when a worker has made it; null otherwise, and on a second take.
+    std::unique_ptr<juce::XmlElement> takeXml (const char* resourceName);
+
+    // The decoded image when a worker has made it; an invalid image otherwise.
+    juce::Image decoded (const char* resourceName);
+
+    // Whether every SVG the workers parse is parsed (taken or not).
+    bool svgsParsed();
+
+    // The SVGs the workers parse: the panel's art that the looks, widgets and panel take.
+    juce::StringArray svgNames();
+
+    // The images the workers decode, in order.
+    juce::StringArray imageNames();
+}
