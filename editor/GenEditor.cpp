@@ -10,6 +10,33 @@ namespace
     }
 
     const juce::Identifier valueId ("value");
+
+    // The framework's attachment of `control` to the parameter `id`, or none when the parameter
+    // tree has no such parameter: the control then stays free, and the entry stays empty so that
+    // the attachments keep the index of their controls.
+    template <typename Attachment, typename Control>
+    Attachment* attachmentFor (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, Control& control)
+    {
+        if (apvts.getParameter (id) == nullptr)
+            return nullptr;
+
+        return new Attachment (apvts, id, control);
+    }
+
+    // The range from `minimum` to `maximum`, or the single value `minimum` when the maximum is not
+    // above it. The framework's range constructor refuses a range without width, so that one is
+    // set field by field; the slider itself keeps such a range at its one value.
+    juce::NormalisableRange<double> internalRange (float minimum, float maximum, float interval)
+    {
+        if (maximum > minimum)
+            return { minimum, maximum, interval };
+
+        juce::NormalisableRange<double> range;
+        range.start = minimum;
+        range.end = minimum;
+        range.interval = interval;
+        return range;
+    }
 }
 
 GenEditor::GenEditor (GenWrapper& w)
@@ -75,7 +102,7 @@ void GenEditor::initUiElementsForGenParameters()
             if (unit.length() >= 3 && unit.endsWith ("Off"))
                 slider->offAtMinimum = true;
 
-            sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (apvts, id.toLowerCase(), *slider));
+            sliderAttachments.add (attachmentFor<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, id.toLowerCase(), *slider));
 
             ZibAudio::SliderLabel::Translator* translator = nullptr;
             if (id.containsIgnoreCase ("sync"))
@@ -87,12 +114,12 @@ void GenEditor::initUiElementsForGenParameters()
             auto* box = comboBoxes.add (new juce::ComboBox (name));
             if (juce::isPositiveAndBelow (i, wrapper->paramListItems.size()))
                 box->addItemList (wrapper->paramListItems.getReference (i), 1);
-            comboBoxAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (apvts, id.toLowerCase(), *box));
+            comboBoxAttachments.add (attachmentFor<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, id.toLowerCase(), *box));
         }
         else if (type == "toggle" || type == "bool")
         {
             auto* button = buttons.add (new ZibAudio::ThreadSafeButton (name));
-            buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (apvts, id.toLowerCase(), *button));
+            buttonAttachments.add (attachmentFor<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, id.toLowerCase(), *button));
         }
     }
 }
@@ -112,7 +139,7 @@ void GenEditor::initUiElementsForInternalGenParameters()
             continue;
 
         auto* slider = internalSliders.add (new ZibAudio::ThreadSafeSlider (child.getType().toString()));
-        slider->setRange (minimum, maximum > minimum ? maximum : minimum, interval);
+        slider->setNormalisableRange (internalRange (minimum, maximum, interval));
         slider->setDoubleClickReturnValue (true, value);
         slider->setValue (value, juce::dontSendNotification);
 

@@ -57,6 +57,7 @@ public:
     juce::OwnedArray<ZibAudio::SliderLabel> sliderLabels;
     juce::ValueTree internals;
     juce::OwnedArray<ZibAudio::ThreadSafeSlider> internalSliders;
+    // One entry per control, at the control's index; empty for an id the parameter tree lacks.
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboBoxAttachments;

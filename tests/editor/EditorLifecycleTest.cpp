@@ -39,6 +39,7 @@ TEST (EditorLifecycle, OpenAndCloseTwentyTimesWhileAudioRuns)
         editor->setVisible (true);
         TestSupport::runMessageLoopFor (60);
         EXPECT_GT (editor->getWidth(), 0);
+        processor.editorBeingDeleted (editor.get()); // as the plug-in wrapper does before it deletes the editor
         editor.reset();
         TestSupport::runMessageLoopFor (10);
         EXPECT_EQ (processor.getActiveEditor(), nullptr);

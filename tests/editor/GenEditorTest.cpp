@@ -103,6 +103,8 @@ TEST (GenEditor, BuilderRulesTable)
     EXPECT_EQ (editor.sliders[1]->getName(), w.paramNames[3]);
     EXPECT_FALSE (editor.sliders[1]->offAtMinimum);
     EXPECT_NE (editor.sliderLabels[1]->getTranslator(), nullptr);
+    EXPECT_NE (editor.sliderAttachments[0], nullptr);
+    EXPECT_EQ (editor.sliderAttachments[1], nullptr); // free, at its control's index
     EXPECT_EQ (editor.buttons[0]->getName(), w.paramNames[4]);
     EXPECT_EQ (editor.buttons[1]->getName(), w.paramNames[5]);
     EXPECT_EQ (editor.getNumControls(), 19 - 1);

@@ -205,6 +205,8 @@ TEST (WindowSizeSelectorLooks, TypingIsLimitedToFourDigitsOrPercent)
     WindowSizeLabel label;
     label.setSize (200, 30);
     label.setEditable (true);
+    label.addToDesktop (0); // typing needs a label on screen
+    label.setVisible (true);
     label.showEditor();
 
     auto* editor = label.getCurrentTextEditor();

@@ -238,6 +238,8 @@ TEST_F (Wiring, HoveringAValueLabelLightsItsKnob)
 TEST_F (Wiring, ValueLabelsAcceptEveryValueTheirKnobCanTake)
 {
     makePanel();
+    panel->addToDesktop (0); // typing needs a panel on screen
+    panel->setVisible (true);
     struct Row { const char* label; std::unique_ptr<ZibAudio::UnitLabel> UI::* member; const char* typed; const char* kept; };
     const Row rows[] = {
         { "Feedback", &UI::feedbackLabel, "1000", "100" },

@@ -14,13 +14,23 @@ namespace
     constexpr float startAngle = 3.8f, endAngle = 8.66f;
     constexpr int W = 356, H = 99;
 
+    // The range from `minimum` to `maximum`; without width when they are equal. The framework's
+    // range constructor refuses that one, so it is set field by field.
+    juce::NormalisableRange<double> rangeOf (double minimum, double maximum)
+    {
+        juce::NormalisableRange<double> range;
+        range.start = minimum;
+        range.end = maximum;
+        return range;
+    }
+
     struct Spread
     {
         Spread (double minimum = 0.0, double maximum = 100.0)
         {
             parent.addAndMakeVisible (slider);
             slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-            slider.setRange (minimum, maximum);
+            slider.setNormalisableRange (rangeOf (minimum, maximum));
             slider.setBounds (0, 0, W, H);
         }
 
@@ -84,7 +94,7 @@ TEST (SpreadKnobLAF, BarGeometryTable)
     }
 
     juce::Slider empty;
-    empty.setRange (5.0, 5.0);
+    empty.setNormalisableRange (rangeOf (5.0, 5.0));
     EXPECT_EQ (SpreadKnobLAF::valueProportion (empty), 0.0);
 }
 

@@ -78,6 +78,7 @@ namespace PanelPictures
 
         ~Session()
         {
+            processor.editorBeingDeleted (editor.get()); // as the plug-in wrapper does before it deletes the editor
             editor.reset();
             processor.releaseResources();
             dispatchPending();
