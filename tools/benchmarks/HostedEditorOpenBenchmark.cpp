@@ -1,11 +1,13 @@
 // Opening a plug-in's editor as a host does, through JUCE's own VST3 hosting of a built bundle:
 // the time from asking the instance for its editor until the editor's window shows its first
-// painted frame on the screen. Three cases, each in fresh processes so that a first open is the
-// first of its process: the first editor opened right after the instance is made (as hosts that
-// open the editor on insertion do), the first editor opened about three seconds after, and later
-// opens of the same instance. Drellow is compared with ZamDelay's VST3 (Debian's zam-plugins),
-// measured in the same run; it is skipped when that package is not installed. Each case also runs
-// with every core kept busy by spinning threads of normal priority, as in a heavy session.
+// painted frame on the screen, and apart the time until the view is made and attached to its
+// window (createView and attached, without waiting for pixels). Three cases, each in fresh
+// processes so that a first open is the first of its process: the first editor opened right
+// after the instance is made (as hosts that open the editor on insertion do), the first editor
+// opened about three seconds after, and later opens of the same instance. Drellow is compared
+// with ZamDelay's VST3 (Debian's zam-plugins), measured in the same run; it is skipped when that
+// package is not installed. Each case also runs with every core kept busy by spinning threads of
+// normal priority, as in a heavy session.
 //
 // Run under a virtual display: xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./HostedEditorOpenBenchmark
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,8 +39,12 @@ namespace
     constexpr const char* oneRunFlag = "--open-once";
     const juce::Point<int> windowPosition { 20, 20 };
 
+    // The built bundle, or the one DRELLOW_BENCH_VST3 names (to compare two builds in turn).
     juce::File drellowBundle()
     {
+        if (const char* other = std::getenv ("DRELLOW_BENCH_VST3"))
+            return juce::File (other);
+
         // .../Drellow.vst3/Contents/x86_64-linux/Drellow.so
         return juce::File (DRELLOW_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
     }
@@ -85,21 +91,30 @@ namespace
                 juce::Thread::sleep (1);
     }
 
-    // Milliseconds from the request until the window shows a painted editor; a negative value when
-    // it did not within five seconds. The editor is closed (as hosts close a view) afterwards.
-    double openOnce (juce::AudioPluginInstance& instance, Display* display)
+    struct OpenTimes
     {
+        double attached = -1.0; // the view made and attached to its window (createView, attached)
+        double painted = -1.0;  // the window shows the painted editor
+    };
+
+    // Milliseconds from the request until the view is attached, and until the window shows a
+    // painted editor; a negative value when it did not within five seconds. The editor is closed
+    // (as hosts close a view) afterwards.
+    OpenTimes openOnce (juce::AudioPluginInstance& instance, Display* display)
+    {
+        OpenTimes times;
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
 
         if (editor == nullptr)
-            return -1.0;
+            return times;
 
         editor->setTopLeftPosition (windowPosition.x, windowPosition.y);
         editor->addToDesktop (0);
-        editor->setVisible (true);
+        editor->setVisible (true);  // the host's window attaches the view here
+        times.attached = millisecondsSince (start);
 
-        double elapsed = -1.0;
+        double& elapsed = times.painted;
         while (millisecondsSince (start) < 5000.0)
         {
             while (juce::dispatchNextMessageOnSystemQueue (true)) {}
@@ -116,7 +131,7 @@ namespace
 
         editor.reset();
         runMessagesFor (100);
-        return elapsed;
+        return times;
     }
 
     int runOnce (const juce::File& descriptionFile, int pauseMs)
@@ -131,6 +146,18 @@ namespace
         if (auto xml = juce::parseXML (descriptionFile); xml == nullptr || ! description.loadFromXml (*xml))
             return 1;
 
+        // A host has its own window on the screen before any plug-in is inserted: the host side's
+        // first window (its display connection, the desktop's settings) is not part of an open.
+        // DRELLOW_BENCH_COLD_HOST=1 leaves it out, so that the first open pays for it as well.
+        juce::Component hostWindow;
+        if (std::getenv ("DRELLOW_BENCH_COLD_HOST") == nullptr)
+        {
+            hostWindow.setBounds (windowPosition.x, windowPosition.y, 200, 100);
+            hostWindow.addToDesktop (0);
+            hostWindow.setVisible (true);
+            runMessagesFor (50);
+        }
+
         juce::VST3PluginFormat format;
         juce::String error;
         auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
@@ -141,9 +168,13 @@ namespace
         instance->prepareToPlay (sampleRate, blockSize);
         runMessagesFor (pauseMs);
 
-        std::printf ("first %.2f\n", openOnce (*instance, display));
+        const auto first = openOnce (*instance, display);
+        std::printf ("first %.2f %.2f\n", first.painted, first.attached);
         for (int i = 0; i < laterOpens; ++i)
-            std::printf ("later %.2f\n", openOnce (*instance, display));
+        {
+            const auto later = openOnce (*instance, display);
+            std::printf ("later %.2f %.2f\n", later.painted, later.attached);
+        }
         std::fflush (stdout);
 
         instance.reset();
@@ -230,7 +261,7 @@ namespace
         }
 
         const auto& plugin = plugins[index];
-        std::vector<double> firsts, laters;
+        std::vector<double> firsts, laters, firstsAttached, latersAttached;
 
         for (auto _ : state)
         {
@@ -246,10 +277,20 @@ namespace
 
                 for (auto line : juce::StringArray::fromLines (child.readAllProcessOutput()))
                 {
-                    if (line.startsWith ("first "))
-                        firsts.push_back (line.fromFirstOccurrenceOf (" ", false, false).getDoubleValue());
-                    else if (line.startsWith ("later "))
-                        laters.push_back (line.fromFirstOccurrenceOf (" ", false, false).getDoubleValue());
+                    const auto values = juce::StringArray::fromTokens (line, false);
+                    if (values.size() != 3)
+                        continue;
+
+                    if (values[0] == "first")
+                    {
+                        firsts.push_back (values[1].getDoubleValue());
+                        firstsAttached.push_back (values[2].getDoubleValue());
+                    }
+                    else if (values[0] == "later")
+                    {
+                        laters.push_back (values[1].getDoubleValue());
+                        latersAttached.push_back (values[2].getDoubleValue());
+                    }
                 }
             }
 
@@ -269,6 +310,11 @@ namespace
         state.counters["first_max_ms"] = *std::max_element (firsts.begin(), firsts.end());
         state.counters["later_min_ms"] = laters.empty() ? -1.0 : *std::min_element (laters.begin(), laters.end());
         state.counters["later_median_ms"] = median (laters);
+        // The same opens, up to the view made and attached (without waiting for its pixels).
+        state.counters["first_attached_min_ms"] = *std::min_element (firstsAttached.begin(), firstsAttached.end());
+        state.counters["first_attached_median_ms"] = median (firstsAttached);
+        state.counters["first_attached_max_ms"] = *std::max_element (firstsAttached.begin(), firstsAttached.end());
+        state.counters["later_attached_median_ms"] = median (latersAttached);
     }
 }
 
