@@ -240,9 +240,30 @@ bool jsonNumbersWithin (const juce::String& text)
     enum class Part { none, integer, fraction, exponent };
     auto part = Part::none;
     int digits = 0;
+    bool afterMinus = false;
 
     return visitOutsideStrings (text, [&] (juce::juce_wchar c)
     {
+        // The framework's parser takes whatever follows a minus sign (after white space) as the
+        // number's first digit, so "-[" followed by digits starts a number worth 43 and more.
+        // Only a digit may follow one here.
+        if (afterMinus)
+        {
+            if (juce::CharacterFunctions::isWhitespace (c))
+                return true;
+
+            if (c < '0' || c > '9')
+                return false;
+
+            afterMinus = false;
+        }
+        else if (c == '-' && part != Part::exponent)
+        {
+            afterMinus = true;
+            part = Part::none;
+            return true;
+        }
+
         if (c >= '0' && c <= '9')
         {
             if (part == Part::none)

@@ -91,7 +91,8 @@ bool jsonNestingWithin (const juce::String& text, int maxDepth = maxJsonNestingD
 inline constexpr int maxJsonIntegerDigits = 18;
 inline constexpr int maxJsonExponentDigits = 9;
 
-// True when no number outside strings has more integer or exponent digits than those.
+// True when no number outside strings has more integer or exponent digits than those, and every
+// minus sign outside strings is followed (after white space) by a digit.
 bool jsonNumbersWithin (const juce::String& text);
 
 // juce::JSON::parse for text whose nesting is within maxJsonNestingDepth and whose numbers are

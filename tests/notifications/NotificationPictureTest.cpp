@@ -137,6 +137,8 @@ TEST (NotificationPicture, ReadsOnlyNumbersTheFrameworksParserCanHold)
         { "10 exponent digits", "[1e1234567890]", false },
         { "digits inside a string", "[\"12345678901234567890123\"]", true },
         { "digits after a quoted quote", "['it\\'s', 12345678901234567890]", false },
+        { "minus, white space, digits", "[- 42, -7]", true },
+        { "minus before no digit", "[-[777777777777777777]]", false },
     };
 
     for (auto& c : cases)
