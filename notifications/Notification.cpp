@@ -287,6 +287,14 @@ bool jsonNumbersWithin (const juce::String& text)
 
 juce::var parseJsonBounded (const juce::String& text)
 {
+    // Text made from broken UTF-8 is refused first: the framework's parser steps over white space
+    // by each character's first byte, but reads characters by their valid bytes, so a broken
+    // character could carry its white-space skip past the text's end.
+    const auto* bytes = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return {};
+
     if (! jsonNestingWithin (text) || ! jsonNumbersWithin (text))
         return {};
 

@@ -95,8 +95,8 @@ inline constexpr int maxJsonExponentDigits = 9;
 // minus sign outside strings is followed (after white space) by a digit.
 bool jsonNumbersWithin (const juce::String& text);
 
-// juce::JSON::parse for text whose nesting is within maxJsonNestingDepth and whose numbers are
-// within jsonNumbersWithin; void otherwise.
+// juce::JSON::parse for text that is valid UTF-8, whose nesting is within maxJsonNestingDepth and
+// whose numbers are within jsonNumbersWithin; void otherwise.
 juce::var parseJsonBounded (const juce::String& text);
 
 // The notifications of a service answer: the storable objects of a JSON array, in its order, at

@@ -147,6 +147,11 @@ TEST (NotificationPicture, ReadsOnlyNumbersTheFrameworksParserCanHold)
         EXPECT_EQ (jsonNumbersWithin (c.text), c.parsed);
         EXPECT_EQ (parseJsonBounded (c.text).isArray(), c.parsed);
     }
+
+    // A broken character before white space: the framework's parser would skip past the end.
+    const char broken[] = "[1, \xeb\x6b]";
+    EXPECT_FALSE (parseJsonBounded (juce::String::fromUTF8 (broken, (int) sizeof (broken) - 1)).isArray());
+    EXPECT_TRUE (parseJsonBounded (juce::String (juce::CharPointer_UTF8 ("[1, \"\xc3\xa9\"]"))).isArray());
 }
 
 TEST (NotificationPicture, CachedHostilePicturesShowTheDefaultPictureAndTheNotificationsStay)
