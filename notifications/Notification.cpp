@@ -242,7 +242,7 @@ bool jsonNumbersWithin (const juce::String& text)
     int digits = 0;
     bool afterMinus = false;
 
-    return visitOutsideStrings (text, [&] (juce::juce_wchar c)
+    const bool within = visitOutsideStrings (text, [&] (juce::juce_wchar c)
     {
         // The framework's parser takes whatever follows a minus sign (after white space) as the
         // number's first digit, so "-[" followed by digits starts a number worth 43 and more.
@@ -283,6 +283,9 @@ bool jsonNumbersWithin (const juce::String& text)
 
         return true;
     });
+
+    // A minus sign at the end would have the parser read its first digit past the end.
+    return within && ! afterMinus;
 }
 
 juce::var parseJsonBounded (const juce::String& text)

@@ -139,6 +139,7 @@ TEST (NotificationPicture, ReadsOnlyNumbersTheFrameworksParserCanHold)
         { "digits after a quoted quote", "['it\\'s', 12345678901234567890]", false },
         { "minus, white space, digits", "[- 42, -7]", true },
         { "minus before no digit", "[-[777777777777777777]]", false },
+        { "minus at the end", "[1, -", false },
     };
 
     for (auto& c : cases)
