@@ -321,7 +321,16 @@ void ArtSource::processorMade()
 }
 
 void ArtSource::processorGone()    { ArtPreparation::processorGone(); }
-void ArtSource::prepareForEditor() { ArtPreparation::waitForFonts(); }
-void ArtSource::finishPreparing()  { ArtPreparation::finish(); }
+void ArtSource::prepareForEditor()
+{
+    ArtPreparation::waitForFonts();
+    ArtPreparation::putShadowsInImageCache();
+}
+
+void ArtSource::finishPreparing()
+{
+    ArtPreparation::finish();
+    ArtPreparation::putShadowsInImageCache();
+}
 
 } // namespace DrellowUI

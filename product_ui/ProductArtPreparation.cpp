@@ -33,7 +33,8 @@ namespace
         "Age_", "Bright_", "Basetime_", "Gain_", "Mix_", "Spread_", "Number_Frame_", "Drellow_"
     };
 
-    // The knobs' shadows, which the looks draw through juce::ImageCache.
+    // The knobs' shadows, which the looks draw through juce::ImageCache. The workers only decode
+    // them: the cache is a timer the message thread owns, so only that thread puts them in.
     constexpr const char* knobShadowNames[] = {
         "Age_Shadow_png", "Age_Shadow_Symbol_png", "Bright_Shadow_Symbol_png", "Basetime_Shadow_png", "Gain_Shadow_png"
     };
@@ -116,7 +117,7 @@ namespace
                 addImage (name, true);
 
             for (const auto* name : knobShadowNames)
-                add ([this, name] { holdInImageCache (name); }, true);
+                addImage (name, true);
 
             for (const auto& name : svgs)
                 add ([this, name] { parseSvg (name); }, true);
@@ -234,6 +235,27 @@ namespace
             return found != images.end() ? found->second : juce::Image();
         }
 
+        // Held here until the framework shuts down, so the cache never lets them go and a knob's
+        // paint never decodes one again. A shadow no worker decoded yet is left to the first paint.
+        // Message thread.
+        void putShadowsInImageCache()
+        {
+            for (const auto* name : knobShadowNames)
+            {
+                const auto resource = bytes (name);
+                const auto hashCode = (juce::int64) (juce::pointer_sized_int) resource.data;
+
+                if (! resource.exists() || juce::ImageCache::getFromHashCode (hashCode).isValid())
+                    continue;
+
+                if (const auto image = decoded (name); image.isValid())
+                {
+                    juce::ImageCache::addImageToCache (image, hashCode);
+                    heldInImageCache.add (image);
+                }
+            }
+        }
+
         juce::StringArray svgs, imageList;
 
         JUCE_DECLARE_SINGLETON (Preparation, false)
@@ -280,18 +302,6 @@ namespace
             images[name] = image;
         }
 
-        // Held here until the framework shuts down, so the cache never lets them go and a knob's
-        // paint never decodes one again.
-        void holdInImageCache (const char* name)
-        {
-            if (const auto resource = bytes (name); resource.exists())
-            {
-                const auto image = juce::ImageCache::getFromMemory (resource.data, resource.size);
-                const std::lock_guard<std::mutex> l (resultLock);
-                heldInImageCache.add (image);
-            }
-        }
-
         void parseSvg (const juce::String& name)
         {
             const auto resource = bytes (name.toRawUTF8());
@@ -322,6 +332,7 @@ namespace
 // A framework started again in the same process gets new workers.
 void processorMade()         { Preparation::getInstance()->processorMade(); }
 void waitForFonts()          { Preparation::getInstance()->waitForFonts(); }
+void putShadowsInImageCache() { Preparation::getInstance()->putShadowsInImageCache(); }
 void finish()                { Preparation::getInstance()->finish(); }
 juce::StringArray svgNames()   { return Preparation::getInstance()->svgs; }
 bool svgsParsed()              { return Preparation::getInstance()->svgsParsed(); }

@@ -5,7 +5,7 @@
 #include <memory>
 
 // The workers behind ArtSource::embedded() (ProductArt.h): they parse the panel's SVGs into XML,
-// decode its images and keep the knobs' shadows in juce::ImageCache, and inside a plug-in
+// decode its images (the knobs' shadows among them), and inside a plug-in
 // format's wrapper make the editor's fonts. Nothing they make is a component: drawables are made
 // from their XML on the message thread. The pieces a first paint needs come first and are made at
 // the editor's own priority; the rest at a low one. A piece is handed over only once it is made:
@@ -18,6 +18,10 @@ namespace DrellowUI::ArtPreparation
     // Returns once the fonts are made: made here when no worker took them yet, else waits for the
     // worker making them (which runs at the editor's own priority). Message thread.
     void waitForFonts();
+
+    // Puts the knobs' shadows the workers decoded into juce::ImageCache, where the looks find
+    // them. Message thread.
+    void putShadowsInImageCache();
 
     // Makes every piece not taken yet here and waits for the workers. Message thread.
     void finish();

@@ -94,8 +94,7 @@ TEST (ProductArtStore, ImagesDecodeOnFirstUseToTheSamePixels)
 {
     const auto& art = DrellowUI::ArtSource::embedded();
 
-    // A shadow no worker decodes, and one each of the images the workers decode, before and
-    // after they have run.
+    // One each of the images the workers decode, before and after they have run.
     for (const auto* name : { "Gain_Shadow_png", "Background_png", "Display_BG_png", "ziblogo000_png", "Display_Glanz_png" })
     {
         SCOPED_TRACE (name);
@@ -127,6 +126,46 @@ TEST (ProductArtStore, ImagesDecodeOnFirstUseToTheSamePixels)
     static const char notPng[] = "\x89PNG not really an image header at all";
     EXPECT_EQ (DrellowUI::ProductArtImages::readPngHeader ({ notPng, (int) sizeof (notPng) }).width, 0);
     EXPECT_EQ (DrellowUI::ProductArtImages::readPngHeader ({ data, 20 }).width, 0);
+}
+
+// The framework's image cache is a timer of the message thread's: the workers only decode the
+// knobs' shadows, and the message thread puts them in the cache before an editor draws a knob.
+TEST (ProductArtStore, OnlyTheMessageThreadPutsTheShadowsInTheImageCache)
+{
+    const char* shadows[] = { "Age_Shadow_png", "Bright_Shadow_Symbol_png", "Gain_Shadow_png" };
+    const auto cached = [] (const char* name)
+    {
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (name, size);
+        return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
+    };
+
+    DrellowUI::ArtSource::processorMade();
+    DrellowUI::ArtPreparation::finish();
+
+    for (const auto* name : shadows)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_TRUE (DrellowUI::ArtPreparation::decoded (name).isValid());
+        EXPECT_FALSE (cached (name).isValid()) << "not yet in the cache";
+    }
+
+    DrellowUI::ArtSource::prepareForEditor();
+    DrellowUI::ArtSource::prepareForEditor();
+    DrellowUI::ArtSource::processorGone();
+
+    for (const auto* name : shadows)
+    {
+        SCOPED_TRACE (name);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (name, size);
+        EXPECT_TRUE (cached (name) == DrellowUI::ArtPreparation::decoded (name)) << "the decoded image itself";
+        EXPECT_TRUE (juce::ImageCache::getFromMemory (data, size) == cached (name)) << "what a look draws";
+    }
+
+    // Nothing lets them go: the preparation holds them.
+    juce::ImageCache::releaseUnusedImages();
+    EXPECT_TRUE (cached ("Gain_Shadow_png").isValid());
 }
 
 // The first paint at the default size draws the reduction made at build time: exactly the size it
