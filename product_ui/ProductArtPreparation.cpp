@@ -26,11 +26,12 @@ namespace DrellowUI::ArtPreparation
 {
 namespace
 {
-    // The beginnings of the names of the panel's SVG art (the rest of the embedded SVGs belong
-    // to the preset bar, the notifications and the window-size menu, which parse their own).
+    // The beginnings of the names of the panel's SVG art, in the order in which the panel's
+    // pieces take them (the rest of the embedded SVGs belong to the preset bar, the
+    // notifications and the window-size menu, which parse their own).
     constexpr const char* panelArtPrefixes[] = {
-        "Power_", "Reverse_", "Freeze_", "Note_", "Links_Fugen_", "Rechts_Fugen_", "Speed_", "Dot_Lines_",
-        "Age_", "Bright_", "Basetime_", "Gain_", "Mix_", "Spread_", "Number_Frame_", "Drellow_"
+        "Links_Fugen_", "Rechts_Fugen_", "Speed_", "Dot_Lines_", "Power_", "Reverse_", "Freeze_", "Note_",
+        "Age_", "Bright_", "Basetime_", "Mix_", "Spread_", "Gain_", "Number_Frame_", "Drellow_"
     };
 
     // The knobs' shadows, which the looks draw through juce::ImageCache. The workers only decode
@@ -75,6 +76,7 @@ namespace
     {
         std::function<void()> run;
         bool forFirstPaint = false;
+        bool isSvg = false;
         std::atomic<int> state { 0 }; // 0 waiting, 1 running, 2 done
     };
 
@@ -98,14 +100,10 @@ namespace
     public:
         Preparation()
         {
-            for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-            {
-                const juce::String name (BinaryData::namedResourceList[i]);
-                if (name.endsWith ("_svg"))
-                    for (const auto* prefix : panelArtPrefixes)
-                        if (name.startsWith (prefix))
-                            svgs.add (name);
-            }
+            for (const auto* prefix : panelArtPrefixes)
+                for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+                    if (const juce::String name (BinaryData::namedResourceList[i]); name.endsWith ("_svg") && name.startsWith (prefix))
+                        svgs.addIfNotAlreadyThere (name);
 
             if (mayMakeFonts())
             {
@@ -113,15 +111,19 @@ namespace
                 fontTask = tasks.back().get();
             }
 
+            // The editor's constructor takes the SVGs; its first paint draws the images.
+            for (const auto& name : svgs)
+            {
+                add ([this, name] { parseSvg (name); }, true);
+                tasks.back()->isSvg = true;
+            }
+            lastSvgTask = tasks.back().get();
+
             for (const auto* name : firstPaintImages)
                 addImage (name, true);
 
             for (const auto* name : knobShadowNames)
                 addImage (name, true);
-
-            for (const auto& name : svgs)
-                add ([this, name] { parseSvg (name); }, true);
-            lastSvgTask = tasks.back().get();
 
             addImage ("Background_png", false);
             for (const auto& name : ZibLogo::frameResourceNames())
@@ -188,16 +190,20 @@ namespace
             if (fontTask == nullptr)
                 return;
 
-            int expected = 0;
-            if (fontTask->state.compare_exchange_strong (expected, 1))
-            {
-                fontTask->run();
-                fontTask->state = 2;
+            if (runIfWaiting (*fontTask))
                 return;
-            }
 
+            // Meanwhile the SVGs the editor takes next are parsed here, one at a time.
             while (fontTask->state.load() != 2)
-                juce::Thread::sleep (1);
+            {
+                bool helped = false;
+                for (auto& task : tasks)
+                    if (task->isSvg && (helped = runIfWaiting (*task)))
+                        break;
+
+                if (! helped)
+                    juce::Thread::sleep (1);
+            }
         }
 
         void finish()
@@ -261,6 +267,18 @@ namespace
         JUCE_DECLARE_SINGLETON (Preparation, false)
 
     private:
+        // Runs the task here unless somebody took it already.
+        static bool runIfWaiting (Task& task)
+        {
+            int expected = 0;
+            if (! task.state.compare_exchange_strong (expected, 1))
+                return false;
+
+            task.run();
+            task.state = 2;
+            return true;
+        }
+
         void add (std::function<void()> run, bool forFirstPaint)
         {
             auto task = std::make_unique<Task>();

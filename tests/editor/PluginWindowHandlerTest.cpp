@@ -127,15 +127,17 @@ namespace
     // the pace (a gap of 450 ms or more would let the handler write in the middle).
     bool resizeTenTimes (juce::Component& editor, std::function<juce::Point<int> (int)> sizeOfStep)
     {
-        auto last = juce::Time::getMillisecondCounter();
+        // The handler hears of a resize somewhere inside setSize(): two resizes are at most the
+        // time from the start of one setSize() to the end of the next apart.
+        auto previousStart = juce::Time::getMillisecondCounter();
         juce::uint32 longestGap = 0;
         for (int i = 0; i < 10; ++i)
         {
             const auto size = sizeOfStep (i);
+            const auto start = juce::Time::getMillisecondCounter();
             editor.setSize (size.x, size.y);
-            const auto now = juce::Time::getMillisecondCounter();
-            longestGap = juce::jmax (longestGap, now - last);
-            last = now;
+            longestGap = juce::jmax (longestGap, juce::Time::getMillisecondCounter() - previousStart);
+            previousStart = start;
             TestSupport::runMessageLoopFor (100);
         }
         return longestGap < 450;

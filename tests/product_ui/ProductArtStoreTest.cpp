@@ -140,6 +140,9 @@ TEST (ProductArtStore, OnlyTheMessageThreadPutsTheShadowsInTheImageCache)
         return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
     };
 
+    if (cached ("Gain_Shadow_png").isValid())
+        GTEST_SKIP() << "an earlier test in this process opened an editor";
+
     DrellowUI::ArtSource::processorMade();
     DrellowUI::ArtPreparation::finish();
 

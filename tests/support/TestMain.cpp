@@ -5,20 +5,24 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
-    // Tests never read or write the real user's folders: HOME points at a fresh temporary folder.
-    void useTemporaryHome()
+    // Tests never read or write the real user's folders: HOME points at a fresh temporary folder,
+    // removed again when the process ends normally.
+    std::string useTemporaryHome()
     {
         char pattern[] = "/tmp/drellow-test-home-XXXXXX";
-        if (const char* folder = mkdtemp (pattern))
-        {
-            setenv ("HOME", folder, 1);
-            unsetenv ("XDG_CONFIG_HOME");
-        }
+        const char* folder = mkdtemp (pattern);
+        if (folder == nullptr)
+            return {};
+
+        setenv ("HOME", folder, 1);
+        unsetenv ("XDG_CONFIG_HOME");
+        return folder;
     }
 }
 
@@ -27,9 +31,22 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     std::signal (SIGPIPE, SIG_IGN); // a display connection closed under a test must not end the process
-    useTemporaryHome();
+    const auto home = useTemporaryHome();
     if (! ::testing::GTEST_FLAG (list_tests))
         TestSupport::prepareVirtualDisplay();
-    juce::ScopedJuceInitialiser_GUI juceInit;
-    return RUN_ALL_TESTS();
+
+    int result = 0;
+    {
+        // Objects deleted at shutdown may still write settings into the home folder.
+        juce::ScopedJuceInitialiser_GUI juceInit;
+        result = RUN_ALL_TESTS();
+    }
+
+    if (! home.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (home, ignored);
+    }
+
+    return result;
 }

@@ -75,6 +75,21 @@ def circle(cx, cy, r, clockwise=True):
                fmt(r), fmt(r), sweep, fmt(cx - r), fmt(cy)))
 
 
+def ellipse_curves(cx, cy, r):
+    """A circle as the four cubic curves a <circle> element is drawn with (so it draws the same),
+    starting at the top and running clockwise."""
+    k = r * 0.55228475
+    points = [(cx, cy - r),
+              (cx + k, cy - r), (cx + r, cy - k), (cx + r, cy),
+              (cx + r, cy + k), (cx + k, cy + r), (cx, cy + r),
+              (cx - k, cy + r), (cx - r, cy + k), (cx - r, cy),
+              (cx - r, cy - k), (cx - k, cy - r), (cx, cy - r)]
+    text = "M%s %s" % (fmt(points[0][0]), fmt(points[0][1]))
+    for i in range(1, 13, 3):
+        text += " C" + " ".join("%s %s" % (fmt(x), fmt(y)) for x, y in points[i:i + 3])
+    return text + " Z"
+
+
 def ring(cx, cy, r_in, r_out):
     """A full ring as an outer and a reversed inner contour."""
     return circle(cx, cy, r_out) + " " + circle(cx, cy, r_in, clockwise=False)

@@ -52,15 +52,18 @@ def corners(width, height):
 
 
 def dots_art(mono):
-    body = ""
-    for x, y, r in dot_centres():
-        if mono:
-            body += '<circle cx="%s" cy="%s" r="%s" fill="#252527"/>\n' % (fmt(x), fmt(y), fmt(r))
-        else:
-            body += ('<circle cx="%s" cy="%s" r="%s" fill="#0a0b0b"/>\n'
-                     '<path d="%s" fill="none" stroke="#38383b" stroke-width="0.6" '
-                     'stroke-linecap="round"/>\n'
-                     % (fmt(x), fmt(y), fmt(r), art.arc_line(x, y, r - 0.3, 115, 245)))
+    # One path for all the dots and one for all their rims: the fields stay two shapes, which
+    # an editor makes in a fraction of the time of two shapes per dot. No two dots touch, so
+    # the pixels are those of the dots drawn one by one.
+    dots = dot_centres()
+    fills = " ".join(art.ellipse_curves(x, y, r) for x, y, r in dots)
+    if mono:
+        body = '<path d="%s" fill="#252527"/>\n' % fills
+    else:
+        rims = " ".join(art.arc_line(x, y, r - 0.3, 115, 245) for x, y, r in dots)
+        body = ('<path d="%s" fill="#0a0b0b"/>\n'
+                '<path d="%s" fill="none" stroke="#38383b" stroke-width="0.6" stroke-linecap="round"/>\n'
+                % (fills, rims))
     width, height = (W, H) if mono else (DOTS_W, DOTS_H)
     return art.document(width, height, body)
 

@@ -333,7 +333,11 @@ int main (int argc, char** argv)
     if (argc == 4 && juce::String (argv[1]) == oneRunFlag)
         return runOnce (juce::File (juce::String (argv[2])), juce::String (argv[3]).getIntValue());
 
-    scratchFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("drellow-bench-home", {}, false);
+    // DRELLOW_BENCH_HOME keeps the folder and the plug-ins' descriptions in it, for profiling one
+    // child by hand: HostedEditorOpenBenchmark --open-once <folder>/Drellow.xml <pause in ms>
+    const char* keptHome = std::getenv ("DRELLOW_BENCH_HOME");
+    scratchFolder = keptHome != nullptr ? juce::File (keptHome)
+                                        : juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("drellow-bench-home", {}, false);
     (void) scratchFolder.createDirectory();
     ::setenv ("HOME", scratchFolder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
@@ -348,6 +352,7 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    (void) scratchFolder.deleteRecursively();
+    if (keptHome == nullptr)
+        (void) scratchFolder.deleteRecursively();
     return 0;
 }
