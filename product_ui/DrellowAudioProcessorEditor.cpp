@@ -11,9 +11,11 @@ namespace
     constexpr float presetBarOpacity = 0.8f;
     constexpr int defaultHeight = 400;
 
-    // Before the base builds its first control: a worker may still be making the fonts.
+    // Before the base builds its first control: the display's ring storage is made meanwhile on
+    // a helper thread, and a worker may still be making the fonts.
     DrellowAudioProcessor& withArtPrepared (DrellowAudioProcessor& owner)
     {
+        owner.oscilloscopeProcessor.channelInfo.prepareStorageAhead();
         DrellowUI::ArtSource::prepareForEditor();
         return owner;
     }
@@ -41,6 +43,7 @@ DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor&
 
     // Last: the restored size lays out the finished panel, before any host asks for the size.
     createWindowHandler();
+    DrellowUI::ArtSource::editorBuilt();
 }
 
 DrellowAudioProcessorEditor::~DrellowAudioProcessorEditor()

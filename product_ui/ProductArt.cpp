@@ -321,11 +321,8 @@ void ArtSource::processorMade()
 }
 
 void ArtSource::processorGone()    { ArtPreparation::processorGone(); }
-void ArtSource::prepareForEditor()
-{
-    ArtPreparation::waitForFonts();
-    ArtPreparation::putShadowsInImageCache();
-}
+void ArtSource::prepareForEditor() { ArtPreparation::waitForFonts(); }
+void ArtSource::editorBuilt()      { ArtPreparation::putShadowsInImageCache(); }
 
 void ArtSource::finishPreparing()
 {

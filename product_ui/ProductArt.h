@@ -81,6 +81,10 @@ public:
     // priority); otherwise the editor makes them itself. Message thread.
     static void prepareForEditor();
 
+    // Called by an editor once it is built, before its first paint: the knobs' shadows go into
+    // the framework's image cache, where the looks find them. Message thread.
+    static void editorBuilt();
+
     // Makes whatever the workers have not made yet and waits for them to finish. For measuring
     // the preparation on its own. Message thread.
     static void finishPreparing();

@@ -119,10 +119,13 @@ namespace
             }
             lastSvgTask = tasks.back().get();
 
-            for (const auto* name : firstPaintImages)
-                addImage (name, true);
-
             for (const auto* name : knobShadowNames)
+            {
+                addImage (name, true);
+                shadowTasks.push_back (tasks.back().get());
+            }
+
+            for (const auto* name : firstPaintImages)
                 addImage (name, true);
 
             addImage ("Background_png", false);
@@ -242,10 +245,13 @@ namespace
         }
 
         // Held here until the framework shuts down, so the cache never lets them go and a knob's
-        // paint never decodes one again. A shadow no worker decoded yet is left to the first paint.
-        // Message thread.
+        // paint never decodes one again. A shadow nobody decodes yet is decoded here; one a
+        // worker is decoding is left to the first paint. Message thread.
         void putShadowsInImageCache()
         {
+            for (auto* task : shadowTasks)
+                runIfWaiting (*task);
+
             for (const auto* name : knobShadowNames)
             {
                 const auto resource = bytes (name);
@@ -333,6 +339,7 @@ namespace
 
         std::vector<std::unique_ptr<Task>> tasks;
         Task* fontTask = nullptr;
+        std::vector<Task*> shadowTasks;
         Task* lastSvgTask = nullptr;
         std::vector<std::unique_ptr<Worker>> workers;
         std::mutex lifeLock, resultLock;

@@ -19,8 +19,8 @@ namespace DrellowUI::ArtPreparation
     // worker making them (which runs at the editor's own priority). Message thread.
     void waitForFonts();
 
-    // Puts the knobs' shadows the workers decoded into juce::ImageCache, where the looks find
-    // them. Message thread.
+    // Puts the knobs' shadows into juce::ImageCache, where the looks find them: decoded here
+    // when no worker took them yet; one a worker is decoding is left out. Message thread.
     void putShadowsInImageCache();
 
     // Makes every piece not taken yet here and waits for the workers. Message thread.

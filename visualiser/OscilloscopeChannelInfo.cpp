@@ -58,9 +58,21 @@ namespace ZibAudio::Oscilloscope
             return;
         }
 
-        sizeStorage (capacity);
-        clearBuffers();
+        // Storage made just now is zeroed already.
+        if (sizeStorage (capacity))
+            readRunSlot = PositionSlot();
+        else
+            clearBuffers();
+
         updateCapturing();
+    }
+
+    void ChannelInfo::prepareStorageAhead()
+    {
+        const juce::ScopedLock layoutScope (layoutLock);
+
+        if (display == nullptr)
+            storageAhead.start (capacityForSampleRate (sampleRate.load()), lanes.size());
     }
 
     void ChannelInfo::updateCapturing() noexcept
@@ -69,7 +81,7 @@ namespace ZibAudio::Oscilloscope
                          && runStarts.size() >= fifo->getTotalSize());
     }
 
-    void ChannelInfo::sizeStorage (int capacity)
+    bool ChannelInfo::sizeStorage (int capacity)
     {
         if (capacity == 0)
         {
@@ -79,7 +91,36 @@ namespace ZibAudio::Oscilloscope
             for (auto* lane : lanes)
                 lane->samples.clear();
 
-            return;
+            storageAhead.discard();
+            return false;
+        }
+
+        bool empty = slots.isEmpty() && runStarts.isEmpty();
+        for (auto* lane : lanes)
+            empty = empty && lane->samples.isEmpty();
+
+        if (! empty)
+        {
+            slots.resize (capacity);
+            runStarts.resize (capacity);
+
+            for (auto* lane : lanes)
+                lane->samples.resize (capacity);
+
+            return false;
+        }
+
+        // From nothing: the storage made ahead when it fits, else made here. Either way every
+        // element is new, so zero.
+        if (auto made = storageAhead.take (capacity, lanes.size()))
+        {
+            slots.swapWith (made->slots);
+            runStarts.swapWith (made->runStarts);
+
+            for (int i = 0; i < lanes.size(); ++i)
+                lanes.getUnchecked (i)->samples.swapWith (made->laneSamples[(size_t) i]);
+
+            return true;
         }
 
         slots.resize (capacity);
@@ -87,6 +128,8 @@ namespace ZibAudio::Oscilloscope
 
         for (auto* lane : lanes)
             lane->samples.resize (capacity);
+
+        return true;
     }
 
     void ChannelInfo::clearBuffers()

@@ -2,6 +2,7 @@
 
 #include "OscilloscopeChannel.h"
 #include "OscilloscopeFrameClock.h"
+#include "OscilloscopeStorageAhead.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,6 +40,11 @@ namespace ZibAudio::Oscilloscope
     public:
         explicit ChannelInfo (Processor& owner);
         ~ChannelInfo() override;
+
+        // Message thread: a display is about to be made and attached. The ring storage its attach
+        // needs is made meanwhile on a helper thread (see StorageAhead); nothing when a display is
+        // attached already or the rate is not known yet.
+        void prepareStorageAhead();
 
         // Sets rows x columns lanes: surplus lanes are deleted, remaining ones reset, new ones
         // appended with their defaults (storage already sized to the FIFO) and reset.
@@ -179,6 +185,7 @@ namespace ZibAudio::Oscilloscope
         juce::Array<Channel*> channels;     // the lanes in lane order, for the panel
         int rows = 0, columns = 0, numLanes = 0;
         int displayWidth = 0;
+        StorageAhead storageAhead;
         juce::CriticalSection imageLock;
         juce::CriticalSection layoutLock;
 
@@ -188,7 +195,7 @@ namespace ZibAudio::Oscilloscope
 
         std::atomic<bool> capturing { false };
         float getBeatsPerSweep() const noexcept;
-        void sizeStorage (int capacity);
+        bool sizeStorage (int capacity);
         void storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,
                        int start1, int size1, int start2, int size2, int syncIndex) noexcept;
         void clearBuffers();

@@ -129,7 +129,8 @@ TEST (ProductArtStore, ImagesDecodeOnFirstUseToTheSamePixels)
 }
 
 // The framework's image cache is a timer of the message thread's: the workers only decode the
-// knobs' shadows, and the message thread puts them in the cache before an editor draws a knob.
+// knobs' shadows, and the message thread puts them in the cache once an editor is built, before
+// it draws a knob.
 TEST (ProductArtStore, OnlyTheMessageThreadPutsTheShadowsInTheImageCache)
 {
     const char* shadows[] = { "Age_Shadow_png", "Bright_Shadow_Symbol_png", "Gain_Shadow_png" };
@@ -153,8 +154,8 @@ TEST (ProductArtStore, OnlyTheMessageThreadPutsTheShadowsInTheImageCache)
         EXPECT_FALSE (cached (name).isValid()) << "not yet in the cache";
     }
 
-    DrellowUI::ArtSource::prepareForEditor();
-    DrellowUI::ArtSource::prepareForEditor();
+    DrellowUI::ArtSource::editorBuilt();
+    DrellowUI::ArtSource::editorBuilt();
     DrellowUI::ArtSource::processorGone();
 
     for (const auto* name : shadows)

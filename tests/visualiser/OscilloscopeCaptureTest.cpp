@@ -426,3 +426,76 @@ TEST_F (CaptureTest, WithoutADisplayABlockIsNeitherReservedNorStoredButUsesUpThe
     EXPECT_EQ (info().pendingSyncIndex.load(), -1);
     EXPECT_FALSE (info().pushed.load());
 }
+
+// The ring storage an editor asks for as it starts building is made on a helper thread and
+// taken by the attach, zeroed as a ring made there would be; storage that does not fit, or is
+// wanted by no display any more, is dropped and never kept while no display is attached.
+TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
+{
+    const int capacity = info().getCapacity();
+    const auto storageIsEmpty = [&]
+    {
+        for (int i = 0; i < capacity; i += 997)
+            if (info().slots[i].hasPosition() || info().runStarts[i] != 0)
+                return false;
+        for (auto* lane : info().lanes)
+            if (lane->samples.size() != capacity
+                || juce::FloatVectorOperations::findMinAndMax (lane->samples.getRawDataPointer(), capacity) != juce::Range<float>())
+                return false;
+        return info().slots.size() == capacity && info().runStarts.size() == capacity;
+    };
+
+    // A ring that held blocks, then the display goes.
+    push (Block (4, 4096, 0.5f));
+    info().detachDisplay();
+    EXPECT_TRUE (info().slots.isEmpty());
+
+    const int rows = info().rows, columns = info().columns;
+
+    for (const bool layoutChangesMeanwhile : { false, true })
+    {
+        SCOPED_TRACE (layoutChangesMeanwhile ? "made for another lane count" : "fits");
+        info().prepareStorageAhead();
+        info().storageAhead.waitForHelper();
+        const auto* made = info().storageAhead.heldSlots();
+        ASSERT_NE (made, nullptr);
+
+        if (layoutChangesMeanwhile)
+            info().setLayout (1, 1);
+
+        info().attachDisplay (display);
+        if (! layoutChangesMeanwhile)
+            EXPECT_EQ (info().slots.getRawDataPointer(), made);
+        EXPECT_FALSE (info().storageAhead.holdsStorage());
+        EXPECT_TRUE (storageIsEmpty());
+        EXPECT_TRUE (info().isCapturing());
+
+        push (Block (info().lanes.size(), 256));
+        EXPECT_EQ (numReady (info()), 256);
+        EXPECT_EQ (info().lanes.getLast()->samples[255], 1000.0f * (float) (info().lanes.size() - 1) + 255.0f);
+
+        info().detachDisplay();
+        info().setLayout (rows, columns);
+    }
+
+    info().attachDisplay (display);
+
+    // Nothing is made while a display is attached; storage nobody took is not kept once the
+    // display goes (nor when the host re-prepares without a display).
+    info().prepareStorageAhead();
+    info().storageAhead.waitForHelper();
+    EXPECT_FALSE (info().storageAhead.holdsStorage());
+
+    info().detachDisplay();
+    info().prepareStorageAhead();
+    info().storageAhead.waitForHelper();
+    EXPECT_TRUE (info().storageAhead.holdsStorage());
+    capture.prepare (48000.0, 256);
+    EXPECT_FALSE (info().storageAhead.holdsStorage());
+
+    // Asked for and dropped before the helper is done: the helper frees what it made.
+    info().prepareStorageAhead();
+    info().detachDisplay();
+    info().storageAhead.waitForHelper();
+    EXPECT_FALSE (info().storageAhead.holdsStorage());
+}

@@ -33,12 +33,20 @@ namespace RenderingWhileRepreparing
         processor.setPlayHead (&head);
         processor.prepareToPlay (48000.0, 256);
 
-        auto display = std::make_unique<ZibAudio::Oscilloscope::Display> (processor.oscilloscopeProcessor);
-        display->setSize (524, 303);
-        display->rowSplit = 1.0f;
-        display->resized();
-        for (auto* lane : processor.oscilloscopeProcessor.channelInfo.channels)
-            lane->colour = 0xff50ceae;
+        // As an editor makes its display: the ring storage is asked for ahead of the attach.
+        const auto makeDisplay = [&processor]
+        {
+            processor.oscilloscopeProcessor.channelInfo.prepareStorageAhead();
+            auto made = std::make_unique<ZibAudio::Oscilloscope::Display> (processor.oscilloscopeProcessor);
+            made->setSize (524, 303);
+            made->rowSplit = 1.0f;
+            made->resized();
+            for (auto* lane : processor.oscilloscopeProcessor.channelInfo.channels)
+                lane->colour = 0xff50ceae;
+            return made;
+        };
+
+        auto display = makeDisplay();
 
         std::atomic<bool> stop { false }, prepared { false };
 
@@ -83,6 +91,14 @@ namespace RenderingWhileRepreparing
             // The message thread's own changes: a resize re-makes the ring and the image.
             if (frame % 50 == 25)
                 display->setSize (frame % 100 == 25 ? 600 : 524, 303);
+
+            // An editor closed and opened again: its display goes and a new one attaches.
+            if (frame % 50 == 40)
+            {
+                display.reset();
+                display = makeDisplay();
+                display->frameClock.now = [&now] { return now; };
+            }
         }
 
         stop = true;
