@@ -130,6 +130,38 @@ namespace
             startTimer (keepInterval);
         }
 
+        // Makes the drawable of the next SVG in the panel's order that has none yet, from its
+        // parsed XML, and keeps it for the copies the editor then takes. False when none is
+        // ready: every one is made, or the next one's XML is not parsed yet.
+        bool makeNextForEditor()
+        {
+            if (editorOrder.isEmpty())
+                editorOrder = ArtPreparation::svgNames();
+
+            for (; nextForEditor < editorOrder.size(); ++nextForEditor)
+            {
+                const auto name = editorOrder[nextForEditor].toStdString();
+                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
+                    continue;
+
+                auto xml = ArtPreparation::takeXml (name.c_str());
+                if (xml == nullptr)
+                {
+                    // Taken by nobody and not parsed: in the works, unless the parsing is over
+                    // (art that does not parse is left to its first request).
+                    if (ArtPreparation::svgsParsed())
+                        continue;
+                    return false;
+                }
+
+                drawables.emplace (name, xml->hasTagName ("svg") ? juce::Drawable::createFromSVG (*xml) : nullptr);
+                ++nextForEditor;
+                return true;
+            }
+
+            return false;
+        }
+
         JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedStore)
 
     private:
@@ -185,8 +217,8 @@ namespace
         static constexpr int keepInterval = 40;
         static constexpr int keptPerTick = 6;
         static constexpr int aheadPatience = 250; // ticks to wait for the workers' XML (10 s)
-        juce::StringArray ahead;
-        int aheadTicksLeft = 0;
+        juce::StringArray ahead, editorOrder;
+        int aheadTicksLeft = 0, nextForEditor = 0;
         AwaitingKeep awaitingKeep;
         struct Reduced
         {
@@ -321,7 +353,11 @@ void ArtSource::processorMade()
 }
 
 void ArtSource::processorGone()    { ArtPreparation::processorGone(); }
-void ArtSource::prepareForEditor() { ArtPreparation::waitForFonts(); }
+void ArtSource::prepareForEditor()
+{
+    ArtPreparation::waitForFonts ([] { return EmbeddedStore::getInstance()->makeNextForEditor(); });
+}
+
 void ArtSource::editorBuilt()      { ArtPreparation::putShadowsInImageCache(); }
 
 void ArtSource::finishPreparing()

@@ -188,7 +188,7 @@ namespace
                 stopWorkers();
         }
 
-        void waitForFonts()
+        void waitForFonts (const std::function<bool()>& useTheWait)
         {
             if (fontTask == nullptr)
                 return;
@@ -196,7 +196,8 @@ namespace
             if (runIfWaiting (*fontTask))
                 return;
 
-            // Meanwhile the SVGs the editor takes next are parsed here, one at a time.
+            // Meanwhile the SVGs the editor takes next are parsed here, one at a time, and the
+            // caller's own pieces are made.
             while (fontTask->state.load() != 2)
             {
                 bool helped = false;
@@ -204,7 +205,7 @@ namespace
                     if (task->isSvg && (helped = runIfWaiting (*task)))
                         break;
 
-                if (! helped)
+                if (! helped && ! (useTheWait != nullptr && useTheWait()))
                     juce::Thread::sleep (1);
             }
         }
@@ -356,7 +357,7 @@ namespace
 
 // A framework started again in the same process gets new workers.
 void processorMade()         { Preparation::getInstance()->processorMade(); }
-void waitForFonts()          { Preparation::getInstance()->waitForFonts(); }
+void waitForFonts (const std::function<bool()>& useTheWait) { Preparation::getInstance()->waitForFonts (useTheWait); }
 void putShadowsInImageCache() { Preparation::getInstance()->putShadowsInImageCache(); }
 void finish()                { Preparation::getInstance()->finish(); }
 juce::StringArray svgNames()   { return Preparation::getInstance()->svgs; }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // The workers behind ArtSource::embedded() (ProductArt.h): they parse the panel's SVGs into XML,
@@ -16,8 +17,10 @@ namespace DrellowUI::ArtPreparation
     void processorGone();
 
     // Returns once the fonts are made: made here when no worker took them yet, else waits for the
-    // worker making them (which runs at the editor's own priority). Message thread.
-    void waitForFonts();
+    // worker making them (which runs at the editor's own priority). Meanwhile the message thread
+    // parses the next SVGs nobody took, and when there are none calls useTheWait, which does one
+    // small piece of the editor's own work and returns false when it has none ready. Message thread.
+    void waitForFonts (const std::function<bool()>& useTheWait = {});
 
     // Puts the knobs' shadows into juce::ImageCache, where the looks find them: decoded here
     // when no worker took them yet; one a worker is decoding is left out. Message thread.
