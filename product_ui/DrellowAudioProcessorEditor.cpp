@@ -12,17 +12,16 @@ namespace
     constexpr int defaultHeight = 400;
 
     // Before the base builds its first control: the display's ring storage is made meanwhile on
-    // a helper thread, and a worker may still be making the fonts.
-    DrellowAudioProcessor& withArtPrepared (DrellowAudioProcessor& owner)
+    // a helper thread. (The panel waits for the fonts once it has made its art.)
+    DrellowAudioProcessor& withStorageAhead (DrellowAudioProcessor& owner)
     {
         owner.oscilloscopeProcessor.channelInfo.prepareStorageAhead();
-        DrellowUI::ArtSource::prepareForEditor();
         return owner;
     }
 }
 
 DrellowAudioProcessorEditor::DrellowAudioProcessorEditor (DrellowAudioProcessor& owner)
-    : ZibAudioProcessorEditor (withArtPrepared (owner), this),
+    : ZibAudioProcessorEditor (withStorageAhead (owner), this),
       productProcessor (owner),
       panel (owner.oscilloscopeProcessor, genEditor->sliders, genEditor->buttons, genEditor->comboBoxes),
       presetBar (owner.presets.get())

@@ -79,7 +79,7 @@ public:
     // Called by an editor before it makes anything that could draw or measure text: inside a
     // plug-in format's wrapper a worker may be making the editor's fonts (at the editor's own
     // priority); otherwise the editor makes them itself. While it waits it parses the panel's
-    // SVGs nobody took yet and makes their drawables, which the panel then copies. Message thread.
+    // SVGs nobody took yet and makes the drawables the panel has not taken yet. Message thread.
     static void prepareForEditor();
 
     // Called by an editor once it is built, before its first paint: the knobs' shadows go into

@@ -49,6 +49,10 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
 {
     jassert (sliders.size() == numSliders && toggles.size() == numToggles && lists.size() == numLists);
 
+    // Nothing above draws or measures text, nor does the editor's base: a worker may have been
+    // making the fonts meanwhile, and from here on text is laid out.
+    ArtSource::prepareForEditor();
+
     // The notification client, made only when a service address is set. The product logo owns
     // it; it waits inside the logo until it can move itself into the editor. Without a client a
     // click on the logo opens the manual.
