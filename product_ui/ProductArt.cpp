@@ -130,36 +130,17 @@ namespace
             startTimer (keepInterval);
         }
 
-        // Makes the drawable of the next SVG in the panel's order that has none yet, from its
-        // parsed XML, and keeps it for the copies the editor then takes. False when none is
-        // ready: every one is made, or the next one's XML is not parsed yet.
+        // Makes the drawables of the panel's SVGs that the panel has not taken yet, one per call,
+        // for an editor waiting for its fonts. False when none is ready.
         bool makeNextForEditor()
         {
-            if (editorOrder.isEmpty())
-                editorOrder = ArtPreparation::svgNames();
-
-            for (; nextForEditor < editorOrder.size(); ++nextForEditor)
+            if (! editorOrderTaken)
             {
-                const auto name = editorOrder[nextForEditor].toStdString();
-                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
-                    continue;
-
-                auto xml = ArtPreparation::takeXml (name.c_str());
-                if (xml == nullptr)
-                {
-                    // Taken by nobody and not parsed: in the works, unless the parsing is over
-                    // (art that does not parse is left to its first request).
-                    if (ArtPreparation::svgsParsed())
-                        continue;
-                    return false;
-                }
-
-                drawables.emplace (name, xml->hasTagName ("svg") ? juce::Drawable::createFromSVG (*xml) : nullptr);
-                ++nextForEditor;
-                return true;
+                editorOrder = ArtPreparation::svgNames();
+                editorOrderTaken = true;
             }
 
-            return false;
+            return makeFirstOf (editorOrder, ! ArtPreparation::svgsParsed());
         }
 
         JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedStore)
@@ -173,6 +154,34 @@ namespace
             if (! resource.exists())
                 return {};
             return juce::XmlDocument (juce::String::createStringFromData (resource.data, resource.size)).getDocumentElement();
+        }
+
+        // Makes the drawable of the first of these names that has none yet, from its parsed XML,
+        // and keeps it for the copies. Names that have one leave the list, and so do names without
+        // XML when no more is awaited (art that does not parse is left to its first request).
+        // False when nothing was made: the list is through, or its first name's XML is awaited.
+        bool makeFirstOf (juce::StringArray& names, bool moreXmlAwaited)
+        {
+            for (; ! names.isEmpty(); names.remove (0))
+            {
+                const auto name = names[0].toStdString();
+                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
+                    continue;
+
+                auto xml = ArtPreparation::takeXml (name.c_str());
+                if (xml == nullptr)
+                {
+                    if (! moreXmlAwaited)
+                        continue;
+                    return false;
+                }
+
+                drawables.emplace (name, xml->hasTagName ("svg") ? juce::Drawable::createFromSVG (*xml) : nullptr);
+                names.remove (0);
+                return true;
+            }
+
+            return false;
         }
 
         void keep (AwaitingKeep::iterator waiting)
@@ -194,18 +203,7 @@ namespace
                 return;
             }
 
-            for (; made < keptPerTick && ! ahead.isEmpty(); ahead.remove (0))
-            {
-                const auto name = ahead[0].toStdString();
-                if (drawables.find (name) != drawables.end() || awaitingKeep.find (name) != awaitingKeep.end())
-                    continue;
-
-                if (auto xml = ArtPreparation::takeXml (name.c_str()); xml != nullptr && xml->hasTagName ("svg"))
-                {
-                    drawables.emplace (name, juce::Drawable::createFromSVG (*xml));
-                    ++made;
-                }
-            }
+            for (; made < keptPerTick && makeFirstOf (ahead, false); ++made) {}
 
             if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0))
             {
@@ -218,7 +216,8 @@ namespace
         static constexpr int keptPerTick = 6;
         static constexpr int aheadPatience = 250; // ticks to wait for the workers' XML (10 s)
         juce::StringArray ahead, editorOrder;
-        int aheadTicksLeft = 0, nextForEditor = 0;
+        bool editorOrderTaken = false;
+        int aheadTicksLeft = 0;
         AwaitingKeep awaitingKeep;
         struct Reduced
         {

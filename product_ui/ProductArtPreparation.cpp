@@ -153,11 +153,7 @@ namespace
                 if (worker != nullptr && worker->threadShouldExit())
                     return;
 
-                int expected = 0;
-                if (! task->state.compare_exchange_strong (expected, 1))
-                    continue;
-
-                if (worker != nullptr && ! task->forFirstPaint && ! lowered)
+                if (worker != nullptr && ! task->forFirstPaint && ! lowered && task->state.load() == 0)
                 {
                    #if JUCE_LINUX || JUCE_BSD
                     (void) setpriority (PRIO_PROCESS, (id_t) syscall (SYS_gettid), lowNice);
@@ -165,8 +161,7 @@ namespace
                     lowered = true;
                 }
 
-                task->run();
-                task->state = 2;
+                runIfWaiting (*task);
             }
         }
 

@@ -99,28 +99,20 @@ namespace ZibAudio::Oscilloscope
         for (auto* lane : lanes)
             empty = empty && lane->samples.isEmpty();
 
-        if (! empty)
-        {
-            slots.resize (capacity);
-            runStarts.resize (capacity);
-
-            for (auto* lane : lanes)
-                lane->samples.resize (capacity);
-
-            return false;
-        }
-
         // From nothing: the storage made ahead when it fits, else made here. Either way every
         // element is new, so zero.
-        if (auto made = storageAhead.take (capacity, lanes.size()))
+        if (empty)
         {
-            slots.swapWith (made->slots);
-            runStarts.swapWith (made->runStarts);
+            if (auto made = storageAhead.take (capacity, lanes.size()))
+            {
+                slots.swapWith (made->slots);
+                runStarts.swapWith (made->runStarts);
 
-            for (int i = 0; i < lanes.size(); ++i)
-                lanes.getUnchecked (i)->samples.swapWith (made->laneSamples[(size_t) i]);
+                for (int i = 0; i < lanes.size(); ++i)
+                    lanes.getUnchecked (i)->samples.swapWith (made->laneSamples[(size_t) i]);
 
-            return true;
+                return true;
+            }
         }
 
         slots.resize (capacity);
@@ -129,7 +121,7 @@ namespace ZibAudio::Oscilloscope
         for (auto* lane : lanes)
             lane->samples.resize (capacity);
 
-        return true;
+        return empty;
     }
 
     void ChannelInfo::clearBuffers()

@@ -195,7 +195,7 @@ namespace ZibAudio::Oscilloscope
 
         std::atomic<bool> capturing { false };
         float getBeatsPerSweep() const noexcept;
-        bool sizeStorage (int capacity);
+        bool sizeStorage (int capacity);   // true when every element is new, so zero
         void storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,
                        int start1, int size1, int start2, int size2, int syncIndex) noexcept;
         void clearBuffers();

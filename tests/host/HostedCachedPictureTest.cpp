@@ -132,10 +132,7 @@ TEST (HostedCachedPicture, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
         writeCache (folder.getChildFile ("drellow/sync"), pictures);
 
         auto instance = HostedPlugin::create();
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
+        auto editor = HostedScreen::showEditor (*instance, { 40, 40 });
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
         TestSupport::runMessageLoopFor (1500);
 

@@ -30,20 +30,8 @@ TEST (HostedEditorsTogether, ClosingOneEditorAndDeletingItsInstanceLeaveTheOther
     auto firstAudio = std::make_unique<RunningAudio> (*first);
     RunningAudio secondAudio (*second);
 
-    auto show = [] (juce::AudioPluginInstance& instance, juce::Point<int> at)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
-        if (editor != nullptr)
-        {
-            editor->setTopLeftPosition (at);
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-        }
-        return editor;
-    };
-
-    auto firstEditor = show (*first, { 40, 520 });
-    auto secondEditor = show (*second, { 40, 40 });
+    auto firstEditor = showEditor (*first, { 40, 520 });
+    auto secondEditor = showEditor (*second, { 40, 40 });
     ASSERT_NE (firstEditor, nullptr);
     ASSERT_NE (secondEditor, nullptr);
     TestSupport::runMessageLoopFor (1000);

@@ -102,11 +102,8 @@ TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheS
     HostedPlugin::setNormalised (*instance, "Tape1", 1.0f);
     RunningAudio audio (*instance);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    auto editor = showEditor (*instance, { 40, 40 });
     ASSERT_NE (editor, nullptr);
-    editor->setTopLeftPosition (40, 40);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
     TestSupport::runMessageLoopFor (600);
 

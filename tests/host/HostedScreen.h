@@ -16,6 +16,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -135,6 +136,20 @@ namespace HostedScreen
     inline int ignoreXError (Display*, XErrorEvent*)
     {
         return 0;
+    }
+
+    // The instance's editor in a window of its own at this place on the screen, as a host shows
+    // it; null when the instance makes none.
+    inline std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& instance, juce::Point<int> at)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        if (editor != nullptr)
+        {
+            editor->setTopLeftPosition (at);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+        return editor;
     }
 
     // The share of pixels that differ between two grabs of one area.
