@@ -1,4 +1,5 @@
 #include "EditorFonts.h"
+#include "EmbeddedTypeface.h"
 
 #include <BinaryData.h>
 
@@ -8,7 +9,7 @@ namespace
 {
     juce::Font makeEmbeddedFont (const void* data, int size, float extraKerning)
     {
-        auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        auto typeface = makeEmbeddedTypeface (data, (size_t) size);
         return juce::Font (typeface).withExtraKerningFactor (extraKerning);
     }
 

@@ -1,4 +1,5 @@
 #include "editor/WindowSizeSelectorLooks.h"
+#include "editor/EmbeddedTypeface.h"
 
 #include "BinaryData.h"
 
@@ -29,8 +30,8 @@ const juce::Font& getWindowSizeFont()
 {
     static const juce::Font font = []
     {
-        auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::WindowSizeFont_Roboto_ttf,
-                                                                 (size_t) BinaryData::WindowSizeFont_Roboto_ttfSize);
+        auto typeface = makeEmbeddedTypeface (BinaryData::WindowSizeFont_Roboto_ttf,
+                                                     (size_t) BinaryData::WindowSizeFont_Roboto_ttfSize);
         return juce::Font (typeface).withHorizontalScale (1.0f).withExtraKerningFactor (0.05f);
     }();
 

@@ -1,5 +1,7 @@
 #include "notifications/NotificationFonts.h"
 
+#include "editor/EmbeddedTypeface.h"
+
 #include "BinaryData.h"
 
 namespace ZibAudio::PluginNotifications
@@ -9,7 +11,7 @@ namespace
 {
     juce::Font makeFont (const void* data, int size)
     {
-        auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        auto typeface = makeEmbeddedTypeface (data, (size_t) size);
         return juce::Font (typeface).withHorizontalScale (1.0f).withExtraKerningFactor (0.0f);
     }
 }

@@ -1,5 +1,6 @@
 // The preset bar's layout, drawing and name-field mouse handling.
 #include "Presets.h"
+#include "editor/EmbeddedTypeface.h"
 
 #include <BinaryData.h>
 
@@ -54,8 +55,8 @@ namespace ZibPresetMenu
     //==============================================================================
     const juce::Font& Presets::nameFont()
     {
-        static const juce::Font font (juce::Typeface::createSystemTypefaceFor (BinaryData::PresetBarFont_otf,
-                                                                               (size_t) BinaryData::PresetBarFont_otfSize));
+        static const juce::Font font (makeEmbeddedTypeface (BinaryData::PresetBarFont_otf,
+                                                                   (size_t) BinaryData::PresetBarFont_otfSize));
         return font;
     }
 

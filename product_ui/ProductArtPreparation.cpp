@@ -7,7 +7,6 @@
 #include "widgets/ZibLogo.h"
 
 #include <BinaryData.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #if JUCE_LINUX || JUCE_BSD
  #include <sys/resource.h>
@@ -53,18 +52,8 @@ namespace
         return data != nullptr && size > 0 ? EmbeddedResource { data, size } : EmbeddedResource {};
     }
 
-    // Inside a plug-in format's wrapper this copy of the framework draws no text before the
-    // editor opens, and the editor waits for the fonts first: only there may a worker make them
-    // (their first typeface scans the system's fonts into the framework's font list, which has no
-    // lock of its own). Elsewhere (a standalone window, a test) other text may be drawn meanwhile,
-    // so the message thread makes them.
-    bool mayMakeFonts()
-    {
-        const auto loadedAs = juce::PluginHostType::getPluginLoadedAs();
-        return loadedAs != juce::AudioProcessor::wrapperType_Undefined
-            && loadedAs != juce::AudioProcessor::wrapperType_Standalone;
-    }
-
+    // The editor's fonts read only the plug-in's own font data and come back with the glyphs of
+    // plain text loaded, so a worker makes them while the editor builds its art.
     void makeFonts()
     {
         (void) getCaptionFont();
@@ -105,11 +94,8 @@ namespace
                     if (const juce::String name (BinaryData::namedResourceList[i]); name.endsWith ("_svg") && name.startsWith (prefix))
                         svgs.addIfNotAlreadyThere (name);
 
-            if (mayMakeFonts())
-            {
-                add ([] { makeFonts(); }, true);
-                fontTask = tasks.back().get();
-            }
+            add ([] { makeFonts(); }, true);
+            fontTask = tasks.back().get();
 
             // The editor's constructor takes the SVGs; its first paint draws the images.
             for (const auto& name : svgs)
@@ -185,9 +171,6 @@ namespace
 
         void waitForFonts (const std::function<bool()>& useTheWait)
         {
-            if (fontTask == nullptr)
-                return;
-
             if (runIfWaiting (*fontTask))
                 return;
 

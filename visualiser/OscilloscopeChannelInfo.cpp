@@ -1,6 +1,7 @@
 #include "OscilloscopeChannelInfo.h"
 
 #include "OscilloscopeDisplay.h"
+#include "OscilloscopeStoragePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,11 +116,11 @@ namespace ZibAudio::Oscilloscope
             }
         }
 
-        slots.resize (capacity);
-        runStarts.resize (capacity);
+        resizeWithPagesMapped (slots, capacity);
+        resizeWithPagesMapped (runStarts, capacity);
 
         for (auto* lane : lanes)
-            lane->samples.resize (capacity);
+            resizeWithPagesMapped (lane->samples, capacity);
 
         return empty;
     }

@@ -1,5 +1,7 @@
 #include "OscilloscopeStorageAhead.h"
 
+#include "OscilloscopeStoragePages.h"
+
 namespace ZibAudio::Oscilloscope
 {
     StorageAhead::~StorageAhead()
@@ -13,12 +15,12 @@ namespace ZibAudio::Oscilloscope
         // Resizing an empty array fills it with default elements: zero samples, empty slots.
         auto storage = std::make_unique<Storage>();
         storage->capacity = capacity;
-        storage->slots.resize (capacity);
-        storage->runStarts.resize (capacity);
+        resizeWithPagesMapped (storage->slots, capacity);
+        resizeWithPagesMapped (storage->runStarts, capacity);
         storage->laneSamples.resize ((size_t) numLanes);
 
         for (auto& samples : storage->laneSamples)
-            samples.resize (capacity);
+            resizeWithPagesMapped (samples, capacity);
 
         return storage;
     }

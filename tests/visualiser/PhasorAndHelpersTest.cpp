@@ -1,4 +1,5 @@
 #include "visualiser/Oscilloscope.h"
+#include "visualiser/OscilloscopeStoragePages.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,27 @@ TEST (SampleToY, MapsPlusMinusOneToTheLaneEdges)
     EXPECT_EQ (sampleToY (1.0f, 160.0f, 143.0f), 160.0f);
     EXPECT_EQ (sampleToY (-1.0f, 160.0f, 143.0f), 303.0f);
     EXPECT_EQ (sampleToY (-2.0f, 0.0f, 100.0f), 150.0f);  // beyond -1: below the lane
+}
+
+// The ring's storage is sized with its pages mapped ahead: the elements it had stay, new ones are
+// default, whether it grows from nothing, grows with data in it or shrinks.
+TEST (StoragePages, SizingKeepsTheElementsAndAddsDefaultOnes)
+{
+    juce::Array<float> samples;
+    ZibAudio::Oscilloscope::resizeWithPagesMapped (samples, 1 << 18);
+    ASSERT_EQ (samples.size(), 1 << 18);
+    EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (samples.getRawDataPointer(), samples.size()), juce::Range<float>());
+
+    for (int i = 0; i < 5000; ++i)
+        samples.set (i, (float) (i + 1));
+
+    for (const int size : { 1 << 20, 3000 })
+    {
+        ZibAudio::Oscilloscope::resizeWithPagesMapped (samples, size);
+        ASSERT_EQ (samples.size(), size);
+        for (int i = 0; i < juce::jmin (size, 5000); ++i)
+            ASSERT_EQ (samples[i], (float) (i + 1)) << "element " << i << ", size " << size;
+        if (size > 5000)
+            EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (samples.getRawDataPointer() + 5000, size - 5000), juce::Range<float>());
+    }
 }
