@@ -2,6 +2,7 @@
 
 #include "product_ui/ProductArtImages.h"
 #include "product_ui/ProductArtPreparation.h"
+#include "product_ui/StrokeSharingDrawable.h"
 
 #include "widgets/ZibLogo.h"
 
@@ -77,6 +78,20 @@ namespace
             awaitingKeep.emplace (name, std::move (xml));
             startTimer (keepInterval);
             return made;
+        }
+
+        // Made from the piece's drawable on the first request, then copied.
+        juce::Path outline (const char* name)
+        {
+            auto found = outlines.find (name);
+
+            if (found == outlines.end())
+            {
+                const auto piece = drawable (name);
+                found = outlines.emplace (name, piece != nullptr ? piece->getOutlineAsPath() : juce::Path()).first;
+            }
+
+            return found->second;
         }
 
         juce::Image image (const char* name)
@@ -156,6 +171,12 @@ namespace
             return juce::XmlDocument (juce::String::createStringFromData (resource.data, resource.size)).getDocumentElement();
         }
 
+        // The drawable kept for the copies the looks get: copies of it take its stroke outlines.
+        static std::unique_ptr<juce::Drawable> keptForCopies (const juce::XmlElement& svg)
+        {
+            return withStrokesSharedByCopies (juce::Drawable::createFromSVG (svg));
+        }
+
         // Makes the drawable of the first of these names that has none yet, from its parsed XML,
         // and keeps it for the copies. Names that have one leave the list, and so do names without
         // XML when no more is awaited (art that does not parse is left to its first request).
@@ -176,7 +197,7 @@ namespace
                     return false;
                 }
 
-                drawables.emplace (name, xml->hasTagName ("svg") ? juce::Drawable::createFromSVG (*xml) : nullptr);
+                drawables.emplace (name, xml->hasTagName ("svg") ? keptForCopies (*xml) : nullptr);
                 names.remove (0);
                 return true;
             }
@@ -186,7 +207,7 @@ namespace
 
         void keep (AwaitingKeep::iterator waiting)
         {
-            drawables.emplace (waiting->first, juce::Drawable::createFromSVG (*waiting->second));
+            drawables.emplace (waiting->first, keptForCopies (*waiting->second));
             awaitingKeep.erase (waiting);
         }
 
@@ -229,6 +250,7 @@ namespace
         static constexpr size_t reducedKept = 4;
 
         std::map<std::string, std::unique_ptr<juce::Drawable>, std::less<>> drawables;
+        std::map<std::string, juce::Path, std::less<>> outlines;
         std::map<std::string, juce::Image, std::less<>> images;
         std::vector<Reduced> reduced; // most recent last
     };
@@ -282,6 +304,12 @@ std::unique_ptr<juce::Drawable> ArtSource::drawable (const char* resourceName) c
 
 juce::Path ArtSource::outline (const char* resourceName) const
 {
+    if (isEmbedded && resourceName != nullptr)
+    {
+        JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+        return EmbeddedStore::getInstance()->outline (resourceName);
+    }
+
     if (auto parsed = drawable (resourceName))
         return parsed->getOutlineAsPath();
 

@@ -218,3 +218,31 @@ TEST (ProductArtStore, DrawablesFromPreparedXmlDrawAsParsedOnes)
     EXPECT_TRUE (samePixels (drawn (*second), drawn (*here)));
     DrellowUI::ArtSource::processorGone();
 }
+
+// An outline is made once from the store's drawable and then handed out as copies: the same path
+// as the outline of the SVG parsed anew; nothing for art that is missing.
+TEST (ProductArtStore, OutlinesAreTheParsedSvgsOutlines)
+{
+    const auto& art = DrellowUI::ArtSource::embedded();
+    const DrellowUI::ArtSource parsedEachTime ([] (const char* name)
+    {
+        DrellowUI::EmbeddedResource resource;
+        resource.data = BinaryData::getNamedResource (name, resource.size);
+        return resource.data != nullptr ? resource : DrellowUI::EmbeddedResource {};
+    });
+
+    for (const auto* name : { "Spread_Dots_Mask_svg", "Spread_Knob_Mask_svg", "Bright_Symbol_Mask_svg", "Age_Symbol_Mask_svg" })
+    {
+        SCOPED_TRACE (name);
+        const auto expected = parsedEachTime.outline (name);
+        ASSERT_FALSE (expected.isEmpty());
+
+        auto first = art.outline (name);
+        EXPECT_TRUE (first == expected);
+        first.clear();
+        EXPECT_TRUE (art.outline (name) == expected) << "a copy: changing one changes nothing kept";
+    }
+
+    EXPECT_TRUE (art.outline ("No_Such_Art_svg").isEmpty());
+    EXPECT_TRUE (art.outline (nullptr).isEmpty());
+}
