@@ -8,12 +8,14 @@ namespace DrellowUI
 {
 
 // The drawable, with every path shape in it replaced by one that draws the same and whose copies
-// take the stroke outline already made instead of making it again. A framework path shape makes
-// its stroke outline whenever it is copied, and for the panel's art that is more than half the
-// cost of a copy: the store keeps its drawables in this form and every editor gets copies of them.
+// share its path and stroke outline instead of making and allocating their own. A framework path
+// shape copies its path and makes its stroke outline again whenever it is copied: for the panel's
+// art that is most of the cost, and most of the memory, of an editor's build. The store keeps its
+// drawables in this form and every editor gets copies of them.
 //
 // The replacement is a juce::DrawableShape that is no longer a juce::DrawablePath (nothing that
-// takes the store's drawables looks for that type). Message thread, as for every drawable.
+// takes the store's drawables looks for that type); its geometry cannot be changed, its fills can.
+// Message thread, as for every drawable.
 std::unique_ptr<juce::Drawable> withStrokesSharedByCopies (std::unique_ptr<juce::Drawable> drawable);
 
 } // namespace DrellowUI

@@ -99,5 +99,25 @@ TEST (StrokeSharingDrawable, StrokesDashesGroupsAndALonePathSurviveTheCopies)
     ASSERT_EQ (dynamic_cast<juce::DrawablePath*> (keptLone.get()), nullptr) << "the lone path is replaced too";
     expectSameDrawingAndBounds (lone, *keptLone->createCopy());
 
+    // Hits land where the framework's shape takes them (fill and stroke).
+    auto loneCopy = keptLone->createCopy();
+    lone.setInterceptsMouseClicks (true, false);
+    loneCopy->setInterceptsMouseClicks (true, false);
+    int hits = 0;
+    for (int y = 0; y < 60; y += 3)
+        for (int x = 0; x < 100; x += 3)
+        {
+            EXPECT_EQ (lone.hitTest (x, y), loneCopy->hitTest (x, y)) << x << ", " << y;
+            hits += lone.hitTest (x, y) ? 1 : 0;
+        }
+    EXPECT_GT (hits, 50);
+
+    // A copy's colours are its own: the kept shape and later copies keep theirs.
+    ASSERT_TRUE (loneCopy->replaceColour (juce::Colours::orange, juce::Colours::blue));
+    lone.replaceColour (juce::Colours::orange, juce::Colours::blue);
+    expectSameDrawingAndBounds (lone, *loneCopy);
+    lone.replaceColour (juce::Colours::blue, juce::Colours::orange);
+    expectSameDrawingAndBounds (lone, *keptLone->createCopy());
+
     EXPECT_EQ (withStrokesSharedByCopies (nullptr), nullptr);
 }
