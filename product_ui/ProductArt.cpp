@@ -80,6 +80,8 @@ namespace
             return made;
         }
 
+        int numOutlines() const { return (int) outlines.size(); }
+
         // Made from the piece's drawable on the first request, then copied.
         juce::Path outline (const char* name)
         {
@@ -226,11 +228,44 @@ namespace
 
             for (; made < keptPerTick && makeFirstOf (ahead, false); ++made) {}
 
-            if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0))
+            // The looks' outlines once the drawables are made, one per tick (each copies a
+            // drawable and walks all its paths).
+            const bool drawablesAheadMade = ahead.isEmpty() && aheadTicksLeft > 0;
+            if (drawablesAheadMade && made < keptPerTick)
+                (void) makeNextOutlineAhead();
+
+            if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0)
+                && (! drawablesAheadMade || outlinesAheadMade()))
             {
                 ahead.clear();
                 stopTimer();
             }
+        }
+
+        // The outlines the looks take (their masks): made ahead with the drawables, so that the
+        // editor opened later only copies them.
+        static constexpr const char* outlinesAhead[] = { "Spread_Dots_Mask_svg", "Spread_Knob_Mask_svg",
+                                                         "Bright_Symbol_Mask_svg", "Age_Symbol_Mask_svg" };
+
+        bool outlinesAheadMade() const
+        {
+            for (const auto* name : outlinesAhead)
+                if (outlines.find (name) == outlines.end())
+                    return false;
+            return true;
+        }
+
+        bool makeNextOutlineAhead()
+        {
+            for (const auto* name : outlinesAhead)
+            {
+                if (outlines.find (name) == outlines.end())
+                {
+                    (void) outline (name);
+                    return true;
+                }
+            }
+            return false;
         }
 
         static constexpr int keepInterval = 40;
@@ -386,6 +421,12 @@ void ArtSource::prepareForEditor()
 }
 
 void ArtSource::editorBuilt()      { ArtPreparation::putShadowsInImageCache(); }
+
+int ArtSource::outlinesMade()
+{
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    return EmbeddedStore::getInstance()->numOutlines();
+}
 
 void ArtSource::finishPreparing()
 {

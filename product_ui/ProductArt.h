@@ -69,18 +69,18 @@ public:
     juce::Array<juce::Image> makerLogoFrames() const;
 
     // A processor was made: the workers start preparing the embedded art unless they run or are
-    // through, and once they have parsed the SVGs the message thread makes their drawables, a
-    // few at a time between its other messages. Any thread.
+    // through, and once they have parsed the SVGs the message thread makes their drawables, and
+    // then the looks' outlines, a few at a time between its other messages. Any thread.
     static void processorMade();
 
     // A processor made after processorMade() is gone: the last one stops the workers (each
     // finishes the piece it is on); what they left undone is made when it is needed.
     static void processorGone();
 
-    // Called by an editor before it makes anything that could draw or measure text: inside a
-    // plug-in format's wrapper a worker may be making the editor's fonts (at the editor's own
-    // priority); otherwise the editor makes them itself. While it waits it parses the panel's
-    // SVGs nobody took yet and makes the drawables the panel has not taken yet. Message thread.
+    // Called by an editor before it makes anything that could draw or measure text: a worker may
+    // be making the editor's fonts (at the editor's own priority); when none has started on them,
+    // the editor makes them itself. While it waits it parses the panel's SVGs nobody took yet and
+    // makes the drawables the panel has not taken yet. Message thread.
     static void prepareForEditor();
 
     // Called by an editor once it is built, before its first paint: the knobs' shadows go into
@@ -90,6 +90,9 @@ public:
     // Makes whatever the workers have not made yet and waits for them to finish. For measuring
     // the preparation on its own. Message thread.
     static void finishPreparing();
+
+    // How many outlines the embedded store holds (for tests). Message thread.
+    static int outlinesMade();
 
 private:
     Finder finder;

@@ -18,6 +18,30 @@
 
 namespace ArtRequests
 {
+    // Builds every deck widget and look once from this art.
+    inline void buildTheLooks (const DrellowUI::ArtSource& art)
+    {
+        juce::ComboBox list;
+        list.addItem ("Slow", 1);
+        juce::ToggleButton reverse;
+
+        for (auto side : { DrellowUI::TapeDeckElement::left, DrellowUI::TapeDeckElement::right })
+        {
+            DrellowUI::TapeDeckElement deck (side, art);
+            DrellowUI::TapeSpeedSelector selector (side, list, art);
+            DrellowUI::GainKnobLAF gain (side, art);
+        }
+        DrellowUI::TapeSpeedLightWay strip (list, reverse, art);
+        DrellowUI::AgeKnobLAF age (art);
+        DrellowUI::BrightnessKnobLAF shine (art);
+        DrellowUI::FeedbackKnobLAF feedback (art);
+        DrellowUI::SpreadKnobLAF spread (art);
+        auto mix = DrellowUI::makeMixSliderLook (art);
+        for (auto look : { DrellowUI::SwitchLook::tape1Power, DrellowUI::SwitchLook::tape2Power, DrellowUI::SwitchLook::freeze,
+                           DrellowUI::SwitchLook::timeMode, DrellowUI::SwitchLook::tape1Reverse, DrellowUI::SwitchLook::tape2Reverse })
+            auto switchLook = DrellowUI::makeSwitchLook (look, art);
+    }
+
     inline void recordArtTheLooksAskFor (std::set<std::string>& asked)
     {
         const DrellowUI::ArtSource recording ([&asked] (const char* name)
@@ -26,24 +50,6 @@ namespace ArtRequests
             return DrellowUI::ArtSource::embedded().find (name);
         });
 
-        juce::ComboBox list;
-        list.addItem ("Slow", 1);
-        juce::ToggleButton reverse;
-
-        for (auto side : { DrellowUI::TapeDeckElement::left, DrellowUI::TapeDeckElement::right })
-        {
-            DrellowUI::TapeDeckElement deck (side, recording);
-            DrellowUI::TapeSpeedSelector selector (side, list, recording);
-            DrellowUI::GainKnobLAF gain (side, recording);
-        }
-        DrellowUI::TapeSpeedLightWay strip (list, reverse, recording);
-        DrellowUI::AgeKnobLAF age (recording);
-        DrellowUI::BrightnessKnobLAF shine (recording);
-        DrellowUI::FeedbackKnobLAF feedback (recording);
-        DrellowUI::SpreadKnobLAF spread (recording);
-        auto mix = DrellowUI::makeMixSliderLook (recording);
-        for (auto look : { DrellowUI::SwitchLook::tape1Power, DrellowUI::SwitchLook::tape2Power, DrellowUI::SwitchLook::freeze,
-                           DrellowUI::SwitchLook::timeMode, DrellowUI::SwitchLook::tape1Reverse, DrellowUI::SwitchLook::tape2Reverse })
-            auto switchLook = DrellowUI::makeSwitchLook (look, recording);
+        buildTheLooks (recording);
     }
 }

@@ -6,6 +6,7 @@
 #include "product_ui/ProductArtImages.h"
 #include "product_ui/ProductArtPreparation.h"
 #include "product_ui/ProductPanel.h"
+#include "support/MessageLoop.h"
 
 #include <BinaryData.h>
 
@@ -245,4 +246,20 @@ TEST (ProductArtStore, OutlinesAreTheParsedSvgsOutlines)
 
     EXPECT_TRUE (art.outline ("No_Such_Art_svg").isEmpty());
     EXPECT_TRUE (art.outline (nullptr).isEmpty());
+}
+
+// Once the message thread has made the drawables ahead, it makes the looks' outlines too: the
+// looks built afterwards make none.
+TEST (ProductArtStore, TheLooksOutlinesAreMadeAheadWithTheDrawables)
+{
+    DrellowUI::ArtSource::processorMade();
+    DrellowUI::ArtSource::finishPreparing();
+
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return DrellowUI::ArtSource::outlinesMade() >= 4; }, 10000));
+    TestSupport::runMessageLoopFor (200);
+    const int madeAhead = DrellowUI::ArtSource::outlinesMade();
+
+    ArtRequests::buildTheLooks (DrellowUI::ArtSource::embedded());
+    EXPECT_EQ (DrellowUI::ArtSource::outlinesMade(), madeAhead);
+    DrellowUI::ArtSource::processorGone();
 }
