@@ -59,6 +59,15 @@ namespace ZibAudio::Oscilloscope
             return;
         }
 
+        // A display without a size yet (one just made, before its editor lays it out) captures
+        // nothing either: its ring is sized when it gets a size, by when the storage made ahead
+        // for it has usually arrived.
+        if (display->getWidth() <= 0 || display->getHeight() <= 0)
+        {
+            updateCapturing();
+            return;
+        }
+
         // Storage made just now is zeroed already.
         if (sizeStorage (capacity))
             readRunSlot = PositionSlot();

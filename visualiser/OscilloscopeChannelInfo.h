@@ -52,7 +52,8 @@ namespace ZibAudio::Oscilloscope
 
         // Re-makes the ring buffers for the current sample rate: capacity is the smallest power
         // of two holding two seconds, both indices start at 0, slots and samples are cleared.
-        // Without an attached display the storage is released instead; attaching sizes it.
+        // Without an attached display the storage is released instead; attaching sizes it once the
+        // display has a size (a display without one keeps the storage as it is).
         void prepareBuffers();
 
         // Any thread: whether blocks are stored now (a display of some width is attached and the

@@ -430,6 +430,31 @@ TEST_F (CaptureTest, WithoutADisplayABlockIsNeitherReservedNorStoredButUsesUpThe
 // The ring storage an editor asks for as it starts building is made on a helper thread and
 // taken by the attach, zeroed as a ring made there would be; storage that does not fit, or is
 // wanted by no display any more, is dropped and never kept while no display is attached.
+// A display attached before it has a size (as an editor makes its display) stores nothing yet and
+// leaves the storage made ahead waiting; its first size takes that storage and starts the capture.
+TEST_F (CaptureTest, ADisplayWithoutASizeTakesTheStorageMadeAheadWhenItGetsOne)
+{
+    info().detachDisplay();
+    info().prepareStorageAhead();
+    info().storageAhead.waitForHelper();
+    const auto* made = info().storageAhead.heldSlots();
+    ASSERT_NE (made, nullptr);
+
+    juce::Component unsized;
+    info().attachDisplay (unsized);
+    EXPECT_TRUE (info().slots.isEmpty());
+    EXPECT_FALSE (info().isCapturing());
+    EXPECT_TRUE (info().storageAhead.holdsStorage());
+
+    unsized.setSize (300, 120);
+    EXPECT_EQ (info().slots.getRawDataPointer(), made);
+    EXPECT_EQ (info().slots.size(), info().getCapacity());
+    EXPECT_TRUE (info().isCapturing());
+
+    info().detachDisplay();
+    EXPECT_TRUE (info().slots.isEmpty());
+}
+
 TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
 {
     const int capacity = info().getCapacity();
