@@ -68,6 +68,22 @@ namespace ZibAudio::Oscilloscope
             return;
         }
 
+        // An empty ring whose storage a helper is still making waits for the display's next
+        // frame rather than making its own now, in the middle of building an editor.
+        if (slots.isEmpty() && storageAhead.isMaking())
+        {
+            storageWaiting = true;
+            updateCapturing();
+            return;
+        }
+
+        sizeBuffers (capacity);
+    }
+
+    void ChannelInfo::sizeBuffers (int capacity)
+    {
+        storageWaiting = false;
+
         // Storage made just now is zeroed already.
         if (sizeStorage (capacity))
             readRunSlot = PositionSlot();
@@ -75,6 +91,21 @@ namespace ZibAudio::Oscilloscope
             clearBuffers();
 
         updateCapturing();
+    }
+
+    void ChannelInfo::sizeStorageIfWaiting()
+    {
+        if (! storageWaiting.load())
+            return;
+
+        const juce::ScopedLock layoutScope (layoutLock);
+        const juce::ScopedLock sampleScope (sampleLock);
+
+        if (! storageWaiting.load() || display == nullptr || fifo == nullptr
+            || display->getWidth() <= 0 || display->getHeight() <= 0)
+            return;
+
+        sizeBuffers (fifo->getTotalSize());
     }
 
     void ChannelInfo::prepareStorageAhead()
@@ -95,6 +126,7 @@ namespace ZibAudio::Oscilloscope
     {
         if (capacity == 0)
         {
+            storageWaiting = false;
             slots.clear();
             runStarts.clear();
 

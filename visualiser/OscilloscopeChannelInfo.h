@@ -110,6 +110,14 @@ namespace ZibAudio::Oscilloscope
         void attachDisplay (juce::Component& displayComponent);
         void detachDisplay();
 
+        // Message thread, at each of the display's frames: a ring whose storage was still being
+        // made ahead when the display got its size is sized now, with that storage when it has
+        // arrived and fits, else with storage made here. The capture starts then.
+        void sizeStorageIfWaiting();
+
+        // Whether the ring waits for storage made ahead (for tests).
+        bool storageIsWaiting() const noexcept { return storageWaiting.load(); }
+
         // A new render image of the display's size times pixelScale (kept as it is while the
         // display has no area), cleared, with every lane reset; without a display the image goes.
         void rebuildImage();
@@ -195,6 +203,8 @@ namespace ZibAudio::Oscilloscope
         void updateCapturing() noexcept;   // under sampleLock
 
         std::atomic<bool> capturing { false };
+        std::atomic<bool> storageWaiting { false };   // set and cleared under both locks
+        void sizeBuffers (int capacity);   // under both locks, with a sized display
         float getBeatsPerSweep() const noexcept;
         bool sizeStorage (int capacity);   // true when every element is new, so zero
         void storeRun (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition,

@@ -130,6 +130,8 @@ namespace ZibAudio::Oscilloscope
     //==============================================================================
     void Display::onVBlank()
     {
+        channelInfo.sizeStorageIfWaiting();
+
         if (refreshLimiter.targetFps > 0)
         {
             refreshLimiter.count();

@@ -77,6 +77,12 @@ namespace ZibAudio::Oscilloscope
         return result;
     }
 
+    bool StorageAhead::isMaking()
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        return running && wanted;
+    }
+
     bool StorageAhead::holdsStorage()
     {
         const std::lock_guard<std::mutex> l (lock);

@@ -43,6 +43,9 @@ namespace ZibAudio::Oscilloscope
         // Drops whatever is made or on its way.
         void discard() { (void) take (-1, -1); }
 
+        // Whether a helper is still making storage that is wanted.
+        bool isMaking();
+
         // Whether made storage is held, waiting to be taken (for tests).
         bool holdsStorage();
 

@@ -455,6 +455,44 @@ TEST_F (CaptureTest, ADisplayWithoutASizeTakesTheStorageMadeAheadWhenItGetsOne)
     EXPECT_TRUE (info().slots.isEmpty());
 }
 
+// A display that gets its size while the helper is still making the ring's storage does not make
+// its own: the ring waits, capturing nothing, until the display's next frame sizes it with the
+// storage made ahead (or with its own when that has not arrived).
+TEST_F (CaptureTest, ARingWhoseStorageIsStillBeingMadeWaitsForTheNextFrame)
+{
+    bool sawTheWait = false;
+    for (int attempt = 0; attempt < 20 && ! sawTheWait; ++attempt)
+    {
+        info().detachDisplay();
+        juce::Component shown;
+        shown.setSize (300, 120);
+        info().prepareStorageAhead();
+        info().attachDisplay (shown);
+
+        if (info().storageIsWaiting())
+        {
+            sawTheWait = true;
+            EXPECT_TRUE (info().slots.isEmpty());
+            EXPECT_FALSE (info().isCapturing());
+            push (Block (4, 256, 0.5f));   // dropped, not stored in a ring without storage
+
+            info().storageAhead.waitForHelper();
+            const auto* made = info().storageAhead.heldSlots();
+            info().sizeStorageIfWaiting();
+            EXPECT_FALSE (info().storageIsWaiting());
+            EXPECT_EQ (info().slots.getRawDataPointer(), made);
+            EXPECT_EQ (info().slots.size(), info().getCapacity());
+            EXPECT_TRUE (info().isCapturing());
+        }
+
+        info().detachDisplay();
+        EXPECT_FALSE (info().storageIsWaiting());
+    }
+
+    if (! sawTheWait)
+        GTEST_SKIP() << "the helper always finished before the attach";
+}
+
 TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
 {
     const int capacity = info().getCapacity();
