@@ -231,11 +231,11 @@ namespace
             // The looks' outlines once the drawables are made, one per tick (each copies a
             // drawable and walks all its paths).
             const bool drawablesAheadMade = ahead.isEmpty() && aheadTicksLeft > 0;
-            if (drawablesAheadMade && made < keptPerTick)
-                (void) makeNextOutlineAhead();
+            if (const auto* name = nextOutlineAhead(); drawablesAheadMade && made < keptPerTick && name != nullptr)
+                (void) outline (name);
 
             if (awaitingKeep.empty() && (ahead.isEmpty() || aheadTicksLeft <= 0)
-                && (! drawablesAheadMade || outlinesAheadMade()))
+                && (! drawablesAheadMade || nextOutlineAhead() == nullptr))
             {
                 ahead.clear();
                 stopTimer();
@@ -247,25 +247,13 @@ namespace
         static constexpr const char* outlinesAhead[] = { "Spread_Dots_Mask_svg", "Spread_Knob_Mask_svg",
                                                          "Bright_Symbol_Mask_svg", "Age_Symbol_Mask_svg" };
 
-        bool outlinesAheadMade() const
+        // The first of them not made yet; null when all are.
+        const char* nextOutlineAhead() const
         {
             for (const auto* name : outlinesAhead)
                 if (outlines.find (name) == outlines.end())
-                    return false;
-            return true;
-        }
-
-        bool makeNextOutlineAhead()
-        {
-            for (const auto* name : outlinesAhead)
-            {
-                if (outlines.find (name) == outlines.end())
-                {
-                    (void) outline (name);
-                    return true;
-                }
-            }
-            return false;
+                    return name;
+            return nullptr;
         }
 
         static constexpr int keepInterval = 40;

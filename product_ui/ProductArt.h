@@ -26,11 +26,10 @@ struct EmbeddedResource
 // copies (whose stroke outlines are made once too), and makes each outline once; it decodes each
 // image once, on the first use of its pixels, and shares it; it keeps the last few reductions,
 // and takes a reduction prepared at build time (resource "<name>_Reduced_png" for "<name>_png")
-// when that is the size asked for. While processors live, workers prepare the
-// art ahead of the first editor (see processorMade()); what they have not finished when the editor
-// needs it, the editor makes itself, so no editor waits for a worker. Drawables are made, copied
-// and handed out on the message thread only (or under its lock, as a plug-in wrapper makes the
-// editor).
+// when that is the size asked for. While processors live, workers prepare the art ahead of the
+// first editor (see processorMade()); what they have not finished when the editor needs it, the
+// editor makes itself, so no editor waits for a worker. Drawables are made, copied and handed out
+// on the message thread only (or under its lock, as a plug-in wrapper makes the editor).
 //
 // Any other source (tests hand in their own finder) parses and decodes on every request. The bytes
 // a finder returns must outlive every look built from them.

@@ -6,11 +6,11 @@
 #include <memory>
 
 // The workers behind ArtSource::embedded() (ProductArt.h): they parse the panel's SVGs into XML,
-// decode its images (the knobs' shadows among them), and inside a plug-in
-// format's wrapper make the editor's fonts. Nothing they make is a component: drawables are made
-// from their XML on the message thread. The pieces a first paint needs come first and are made at
-// the editor's own priority; the rest at a low one. A piece is handed over only once it is made:
-// nothing here waits for a worker, except waitForFonts().
+// decode its images (the knobs' shadows among them) and make the editor's fonts. Nothing they
+// make is a component: drawables are made from their XML on the message thread. The pieces a
+// first paint needs come first and are made at the editor's own priority; the rest at a low one.
+// A piece is handed over only once it is made: nothing here waits for a worker, except
+// waitForFonts().
 namespace DrellowUI::ArtPreparation
 {
     void processorMade();

@@ -12,9 +12,10 @@
 namespace ZibAudio::Oscilloscope
 {
     // Sizes an array of the ring's storage to `count` elements (new ones default), with the pages
-    // of its memory mapped in one call first. Filling megabytes of fresh memory otherwise takes one page fault
-    // per 4 KB, and a fault costs far more than the writing (several times more again in a virtual
-    // machine). Where the system cannot map them ahead, the pages fault in as they are written.
+    // of its memory mapped in one call first. Filling megabytes of fresh memory otherwise takes
+    // one page fault per 4 KB, and a fault costs far more than the writing (several times more
+    // again in a virtual machine). Where the system cannot map them ahead, the pages fault in as
+    // they are written.
     template <typename Element>
     void resizeWithPagesMapped (juce::Array<Element>& array, int count)
     {
