@@ -110,7 +110,7 @@ public:
     uint32 PLUGIN_API release() override { return 1000; }
 
 private:
-    struct TimerCaller : private juce::Timer
+    struct TimerCaller final : private juce::Timer
     {
         TimerCaller (Linux::ITimerHandler* h, int interval) : handler (h) { startTimer (interval); }
         ~TimerCaller() override { stopTimer(); }
@@ -138,16 +138,23 @@ namespace
         return static_cast<Interface*> (result);
     }
 
-    void connect (FUnknown* a, FUnknown* b, bool doConnect)
+    // Processor and controller talk through their connection points, as a host connects them.
+    void setConnected (FUnknown* a, FUnknown* b, bool connected)
     {
         auto* pointA = queryFrom<Vst::IConnectionPoint> (a);
         auto* pointB = queryFrom<Vst::IConnectionPoint> (b);
         if (pointA != nullptr && pointB != nullptr)
         {
-            if (doConnect)
-                pointA->connect (pointB), pointB->connect (pointA);
+            if (connected)
+            {
+                pointA->connect (pointB);
+                pointB->connect (pointA);
+            }
             else
-                pointA->disconnect (pointB), pointB->disconnect (pointA);
+            {
+                pointA->disconnect (pointB);
+                pointB->disconnect (pointA);
+            }
         }
         if (pointA != nullptr)
             pointA->release();
@@ -193,14 +200,14 @@ RawEditorHost::RawEditorHost() : frame (std::make_unique<Frame> (*this))
     }
 
     controller->initialize (nullptr);
-    connect (component, controller, true);
+    setConnected (component, controller, true);
     connected = true;
 }
 
 RawEditorHost::~RawEditorHost()
 {
     if (connected)
-        connect (component, controller, false);
+        setConnected (component, controller, false);
     if (controller != nullptr)
     {
         controller->terminate();
