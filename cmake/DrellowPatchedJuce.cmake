@@ -7,8 +7,20 @@
 # every registration of that run loop, so the plug-in's event handling left the host's loop and
 # every other open editor of the plug-in stopped (no repaint, no timer) until another one opened.
 # The fix removes one registration per closed view, as later JUCE versions do.
+#
+# vst3-host-x-errors.patch: inside a plug-in the process's X error handler is the host's, and a
+# GTK 2 host (Ardour, Mixbus) ends the process on any X error. The framework makes X requests on
+# windows that the host destroys when it likes: it walks up from the focused window with
+# XQueryTree when its window loses the focus, reads properties and geometry of its own window,
+# paints into it and destroys it after the host has destroyed the window around it. While the
+# host's thread is in the wrapper (run loop callbacks, attached, removed, onSize,
+# setContentScaleFactor, the view's destructor) a local error handler is in place, as JUCE does
+# around its shared memory probe: it drops the errors of the plug-in's own X connection and passes
+# any other to the host's handler, which it puts back on the way out. removed() and the view's
+# destructor sync first, as the host may stop running the plug-in's loop after them.
 
-set(DRELLOW_JUCE_PATCHES "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-shared-host-run-loop.patch")
+set(DRELLOW_JUCE_PATCHES "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-shared-host-run-loop.patch"
+                         "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-host-x-errors.patch")
 # The files the patches change: the framework ships them with CR LF line ends, the patches have LF.
 set(DRELLOW_JUCE_PATCHED_FILES "VST3/juce_VST3_Wrapper.cpp")
 

@@ -1,0 +1,249 @@
+#include "RawEditorHost.h"
+
+#include "HostedPlugin.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <list>
+#include <map>
+#include <vector>
+
+using namespace Steinberg;
+
+// The view's frame and the host's run loop in one object, as hosts usually make them: the
+// plug-in finds the run loop by asking its frame for it. Objects live as long as the host.
+class RawEditorHost::Frame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    explicit Frame (RawEditorHost& h) : host (h) {}
+
+    ~Frame()
+    {
+        for (const auto& entry : handlers)
+            juce::LinuxEventLoop::unregisterFdCallback (entry.first);
+    }
+
+    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        if (host.onResizeRequest)
+            host.onResizeRequest (newSize->getWidth(), newSize->getHeight());
+        return view->onSize (newSize);
+    }
+
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        if (handler == nullptr)
+            return kInvalidArgument;
+
+        auto& forFd = handlers[fd];
+        if (forFd.empty())
+            juce::LinuxEventLoop::registerFdCallback (fd, [this] (int ready)
+            {
+                // A handler may unregister itself (and others) while it runs.
+                const auto toCall = handlers[ready];
+                for (auto* h : toCall)
+                    if (std::find (handlers[ready].begin(), handlers[ready].end(), h) != handlers[ready].end())
+                        h->onFDIsSet (ready);
+            });
+        forFd.push_back (handler);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+    {
+        for (auto it = handlers.begin(); it != handlers.end();)
+        {
+            auto& forFd = it->second;
+            forFd.erase (std::remove (forFd.begin(), forFd.end(), handler), forFd.end());
+            if (forFd.empty())
+            {
+                juce::LinuxEventLoop::unregisterFdCallback (it->first);
+                it = handlers.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
+    {
+        if (handler == nullptr || milliseconds == 0)
+            return kInvalidArgument;
+        timers.emplace_back (handler, (int) milliseconds);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+    {
+        timers.remove_if ([handler] (const TimerCaller& t) { return t.handler == handler; });
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            *obj = static_cast<IPlugFrame*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            *obj = static_cast<Linux::IRunLoop*> (this);
+        else
+        {
+            *obj = nullptr;
+            return kNoInterface;
+        }
+        return kResultOk;
+    }
+
+    uint32 PLUGIN_API addRef() override { return 1000; }
+    uint32 PLUGIN_API release() override { return 1000; }
+
+private:
+    struct TimerCaller final : private juce::Timer
+    {
+        TimerCaller (Linux::ITimerHandler* h, int interval) : handler (h) { startTimer (interval); }
+        ~TimerCaller() override { stopTimer(); }
+        void timerCallback() override { handler->onTimer(); }
+        Linux::ITimerHandler* handler;
+    };
+
+    RawEditorHost& host;
+    std::map<int, std::vector<Linux::IEventHandler*>> handlers;
+    std::list<TimerCaller> timers;
+};
+
+namespace
+{
+    using ModuleEntryProc = bool (*) (void*);
+    using ModuleExitProc = bool (*)();
+    using GetFactoryProc = IPluginFactory* (*)();
+
+    template <typename Interface>
+    Interface* queryFrom (FUnknown* object)
+    {
+        void* result = nullptr;
+        if (object == nullptr || object->queryInterface (Interface::iid, &result) != kResultOk)
+            return nullptr;
+        return static_cast<Interface*> (result);
+    }
+
+    // Processor and controller talk through their connection points, as a host connects them.
+    void setConnected (FUnknown* a, FUnknown* b, bool connected)
+    {
+        auto* pointA = queryFrom<Vst::IConnectionPoint> (a);
+        auto* pointB = queryFrom<Vst::IConnectionPoint> (b);
+        if (pointA != nullptr && pointB != nullptr)
+        {
+            if (connected)
+            {
+                pointA->connect (pointB);
+                pointB->connect (pointA);
+            }
+            else
+            {
+                pointA->disconnect (pointB);
+                pointB->disconnect (pointA);
+            }
+        }
+        if (pointA != nullptr)
+            pointA->release();
+        if (pointB != nullptr)
+            pointB->release();
+    }
+}
+
+RawEditorHost::RawEditorHost() : frame (std::make_unique<Frame> (*this))
+{
+    module = dlopen (HostedPlugin::binaryFile().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+    {
+        ADD_FAILURE() << dlerror();
+        return;
+    }
+
+    auto moduleEntry = reinterpret_cast<ModuleEntryProc> (dlsym (module, "ModuleEntry"));
+    auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (module, "GetPluginFactory"));
+    if (moduleEntry == nullptr || getFactory == nullptr || ! (entered = moduleEntry (module)))
+        return;
+
+    factory = getFactory();
+    if (factory == nullptr)
+        return;
+
+    for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
+    {
+        PClassInfo info;
+        if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+            factory->createInstance (info.cid, Vst::IComponent::iid, reinterpret_cast<void**> (&component));
+    }
+    if (component == nullptr || component->initialize (nullptr) != kResultOk)
+        return;
+
+    TUID controllerId;
+    if (component->getControllerClassId (controllerId) != kResultOk
+        || factory->createInstance (controllerId, Vst::IEditController::iid, reinterpret_cast<void**> (&controller)) != kResultOk
+        || controller == nullptr)
+    {
+        controller = nullptr;
+        return;
+    }
+
+    controller->initialize (nullptr);
+    setConnected (component, controller, true);
+    connected = true;
+}
+
+RawEditorHost::~RawEditorHost()
+{
+    if (connected)
+        setConnected (component, controller, false);
+    if (controller != nullptr)
+    {
+        controller->terminate();
+        controller->release();
+    }
+    if (component != nullptr)
+    {
+        component->terminate();
+        component->release();
+    }
+    if (factory != nullptr)
+        factory->release();
+    // The plug-in's framework goes with the module; its message thread must not outlive the code.
+    if (entered)
+        if (auto moduleExit = reinterpret_cast<ModuleExitProc> (dlsym (module, "ModuleExit")))
+            moduleExit();
+    frame.reset();
+    if (module != nullptr)
+        dlclose (module);
+}
+
+IPlugView* RawEditorHost::createView()
+{
+    if (controller == nullptr)
+        return nullptr;
+
+    auto* view = controller->createView (Vst::ViewType::kEditor);
+    if (view != nullptr)
+        view->setFrame (frame.get());
+    return view;
+}
+
+void RawEditorHost::closeView (IPlugView* view)
+{
+    if (view == nullptr)
+        return;
+    view->setFrame (nullptr);
+    view->release();
+}
