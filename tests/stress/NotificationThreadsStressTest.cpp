@@ -174,8 +174,8 @@ TEST (NotificationThreads, SyncWorkersOnOneFileTakeListsAndStopWhileBusy)
 }
 
 // Managers on one folder, one after another: some close at once or in the middle of their
-// fetch, some as soon as their answer arrives. From the second answered round on, every manager
-// starts with the cached list, also the ones whose service never answers.
+// fetch, some as soon as their answer arrives. Once a manager has had its answer (round 1 waits
+// for it), every later one starts with the cached list, also those whose service never answers.
 TEST (NotificationThreads, ManagersFetchStoreAndCloseWhileTheirThreadsRun)
 {
     LocalHttpServer server (replyFor);
