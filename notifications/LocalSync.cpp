@@ -65,6 +65,23 @@ LocalSync::~LocalSync()
     signalThreadShouldExit();
     signal();
     stopThread (-1);
+
+    // A list submitted just before the end that the worker did not get to store (it had not
+    // woken yet, or was told to stop half-way) is stored here, as the worker would have: only
+    // when the file holds something else. Without this, an editor closed right after its answer
+    // would leave the answer out of the cache. Nobody is told: this object is going.
+    juce::Array<Notification> last;
+    bool lastUnstored = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+        last = incoming;
+        lastUnstored = unstored;
+    }
+
+    if (lastUnstored && ! sameNotifications (last, readSyncFile()))
+        (void) writeSyncFile (last);
+
     masterReference.clear();
 }
 
@@ -83,6 +100,7 @@ void LocalSync::submit (const juce::Array<Notification>& notifications)
     {
         const juce::ScopedLock sl (lock);
         incoming = notifications;
+        unstored = true;
     }
 
     signal();
@@ -172,39 +190,52 @@ void LocalSync::run()
         {
             const juce::ScopedLock sl (lock);
             latest = incoming;
+            unstored = false;
         }
 
-        if (! syncFile.existsAsFile())
+        if (! store (latest))
         {
-            // Deleted since the start: store the list, tell nobody.
-            (void) writeSyncFile (latest);
-            continue;
+            // Told to stop before the list was compared and stored: the destructor stores it.
+            const juce::ScopedLock sl (lock);
+            unstored = true;
+            return;
         }
+    }
+}
 
-        const auto stored = readSyncFile();
-
-        if (threadShouldExit())
-            return;
-
-        if (sameNotifications (latest, stored))
-            continue;
-
+bool LocalSync::store (const juce::Array<Notification>& latest)
+{
+    if (! syncFile.existsAsFile())
+    {
+        // Deleted since the start: store the list, tell nobody.
         bool written = false;
-        auto readBack = writeSyncFile (latest, &written);
+        (void) writeSyncFile (latest, &written);
+        return written || ! threadShouldExit();
+    }
 
-        if (threadShouldExit())
-            return;
+    const auto stored = readSyncFile();
 
-        // A write that failed changed nothing: there is no change to tell.
-        if (! written)
-            continue;
+    if (threadShouldExit())
+        return false;
 
+    if (sameNotifications (latest, stored))
+        return true;
+
+    bool written = false;
+    auto readBack = writeSyncFile (latest, &written);
+
+    // A write that failed changed nothing: there is no change to tell.
+    if (! written)
+        return ! threadShouldExit();
+
+    if (! threadShouldExit())
         juce::MessageManager::callAsync ([weakThis = selfReference, readBack]
         {
             if (auto* self = weakThis.get())
                 self->listeners.call ([&] (Listener& l) { l.notificationsChanged (readBack); });
         });
-    }
+
+    return true;
 }
 
 } // namespace ZibAudio::PluginNotifications

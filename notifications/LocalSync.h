@@ -17,9 +17,10 @@ namespace ZibAudio::PluginNotifications
 // serialiseNotification. It is always replaced whole through a temporary file and a rename.
 //
 // Threads: the constructor, the destructor, addListener, removeListener and submit run on the
-// message thread; readSyncFile and writeSyncFile on either thread. `lock` guards `incoming` and
-// every access to the file by this object. The destructor waits for the worker to end (it is
-// never killed); the worker ends promptly once told to.
+// message thread; readSyncFile and writeSyncFile on either thread. `lock` guards `incoming`,
+// `unstored` and every access to the file by this object. The destructor waits for the worker to
+// end (it is never killed); the worker ends promptly once told to, and the destructor then stores
+// the last submitted list when the worker did not.
 class LocalSync : private juce::Thread,
                   private juce::WaitableEvent
 {
@@ -60,12 +61,16 @@ public:
 
 private:
     void run() override;
+    // Compares the list with the file and, when they differ, stores it and tells the listeners.
+    // False when told to stop before the list was compared and stored (worker only).
+    bool store (const juce::Array<Notification>& latest);
     // True when the worker was asked to stop (only ever on the worker's own thread).
     bool stopping() const;
 
     ClientConfig config;
     juce::CriticalSection lock;
     juce::Array<Notification> incoming;
+    bool unstored = false; // `incoming` was submitted and the worker has not dealt with it
     juce::ListenerList<Listener> listeners;
     juce::File syncFile;
     juce::WeakReference<LocalSync> selfReference;

@@ -50,9 +50,12 @@ namespace ZibAudio::Oscilloscope
             l.lock();
         }
 
-        helper = std::thread ([this, capacity, numLanes]
+        helper = std::thread ([this, capacity, numLanes, handOver = beforeHandOver]
         {
             auto storage = make (capacity, numLanes);
+
+            if (handOver)
+                handOver();
 
             const std::lock_guard<std::mutex> done (lock);
             if (wanted)

@@ -2,6 +2,7 @@
 
 #include "OscilloscopeChannel.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,10 @@ namespace ZibAudio::Oscilloscope
 
         // Waits until no helper runs (for tests, and the destructor).
         void waitForHelper();
+
+        // Runs on the helper once the storage is made, before it is handed over (for tests: they
+        // hold the helper there to attach a display while the storage is still on its way).
+        std::function<void()> beforeHandOver;
 
     private:
         static std::unique_ptr<Storage> make (int capacity, int numLanes);

@@ -307,7 +307,7 @@ TEST_F (WindowHandler, LockAndUnlock)
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
     EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
     EXPECT_FALSE (fixedFile.exists());
-    TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); });
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
 
     // Unlocked: owner write bit back, worker running, the next resize saved.
     handler->writeFixedSizeFile (200);

@@ -117,8 +117,7 @@ TEST (HostedCachedPicture, EveryEditorOpensOverDamagedCachedPicturesAndTheNotifi
 TEST (HostedCachedPicture, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
 {
     HostedScreen::VirtualScreen screen;
-    if (! screen.canFakeInput())
-        GTEST_SKIP() << "no X display with the XTEST extension";
+    ASSERT_TRUE (screen.canFakeInput()) << "no virtual X screen with the XTEST extension (Xvfb is a test dependency)";
 
     const auto previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
     const auto address = "http://127.0.0.1:" + juce::String (closedPort());

@@ -16,8 +16,7 @@ using namespace HostedScreen;
 TEST (HostedEditorsTogether, ClosingOneEditorAndDeletingItsInstanceLeaveTheOtherEditorRunning)
 {
     VirtualScreen screen;
-    if (! screen.canFakeInput())
-        GTEST_SKIP() << "no X display with the XTEST extension";
+    ASSERT_TRUE (screen.canFakeInput()) << "no virtual X screen with the XTEST extension (Xvfb is a test dependency)";
 
     const auto previousHandler = XSetErrorHandler (ignoreXError);
     auto first = HostedPlugin::create();

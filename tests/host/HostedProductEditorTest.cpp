@@ -90,8 +90,7 @@ TEST (HostedProductEditor, ResizesTheHostWindowOnlyOnTheHostsThreadAfterALateAtt
 TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheSwitch)
 {
     VirtualScreen screen;
-    if (! screen.canFakeInput())
-        GTEST_SKIP() << "no X display with the XTEST extension";
+    ASSERT_TRUE (screen.canFakeInput()) << "no virtual X screen with the XTEST extension (Xvfb is a test dependency)";
 
     TestSupport::prepareVirtualDisplay();
     auto instance = HostedPlugin::create();

@@ -75,6 +75,36 @@ TEST (LocalSync, AWrittenListReadsBackTheSameAndASecondPassWritesNothing)
     sync.removeListener (&recorder);
 }
 
+// The worker may not have had a turn when its owner goes (an editor closed right after its
+// answer): the last list submitted is stored all the same. A list the worker has stored already
+// is not written again at the end, over a newer list another instance stored since.
+TEST (LocalSync, TheLastListSubmittedIsStoredByTheEndAndNotWrittenAgain)
+{
+    ScratchFolder scratch;
+    const auto config = configFor (scratch.folder);
+    LocalSync reader (config);
+
+    {
+        LocalSync sync (config);
+        sync.submit (notifications ({ "a", "b" }));
+    }
+    EXPECT_EQ (idsOf (reader.readSyncFile()), juce::StringArray ({ "a", "b" })) << "submitted, then gone at once";
+
+    {
+        LocalSync sync (config);
+        SyncRecorder recorder;
+        sync.addListener (&recorder);
+        sync.submit (notifications ({ "c" }));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return recorder.calls.size() == 1; }, 20000));
+        sync.removeListener (&recorder);
+
+        bool written = false;
+        EXPECT_EQ (idsOf (reader.writeSyncFile (notifications ({ "d" }), &written)), juce::StringArray ({ "d" }));
+        EXPECT_TRUE (written);
+    }
+    EXPECT_EQ (idsOf (reader.readSyncFile()), juce::StringArray ({ "d" })) << "stored by the worker, then a newer list by another instance";
+}
+
 TEST (LocalSync, ListsCompareByIdAndBytesRegardlessOfOrderAndRepeats)
 {
     struct Case { const char* what; juce::Array<Notification> a, b; bool same; };

@@ -384,16 +384,29 @@ TEST_F (Wiring, TheProductLogoOpensTheWholeManualAndTheMakerLogoDoesNothing)
 }
 
 // The panel keeps each light strip's last drawing: a new speed or reverse state, from the host
-// or a click, must show in the panel, not the lights drawn before.
+// or a click, must show in the panel, not the lights drawn before. The reference is a second
+// strip on the same speed list and switch, drawn fresh; the strip under test keeps its drawing.
 TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
 {
     makePanel();
     auto& strip = panel->speedLightWays[0];
-    ASSERT_NE (strip.getCachedComponentImage(), nullptr);
-    const auto area = strip.getBounds();
-    auto drawn = [&] { return panel->createComponentSnapshot (area, true, 1.0f); };
-    // A kept drawing is composed once more than a fresh one: its colours may round differently
-    // by a step or two. Another light differs by far more.
+    auto* kept = strip.getCachedComponentImage();
+    ASSERT_NE (kept, nullptr);
+
+    DrellowUI::TapeSpeedLightWay twin (strip.speedList, strip.reverseButton);
+    twin.setSize (strip.getWidth(), strip.getHeight());
+
+    // What the panel composes for the strip: its kept drawing, as the panel paints it.
+    auto shown = [&]
+    {
+        juce::Image image (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);
+        juce::Graphics g (image);
+        kept->paint (g);
+        return image;
+    };
+    auto fresh = [&] { return twin.createComponentSnapshot (twin.getLocalBounds(), true, 1.0f); };
+    // A kept drawing is composed once more than a fresh one: its colours may round by a step or
+    // two. Another light differs by far more.
     auto same = [] (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
@@ -401,7 +414,7 @@ TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
                 if (std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
-                    || std::abs (p.getBlue() - q.getBlue()) > 8)
+                    || std::abs (p.getBlue() - q.getBlue()) > 8 || std::abs (p.getAlpha() - q.getAlpha()) > 8)
                     return false;
             }
         return true;
@@ -415,20 +428,19 @@ TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
         { "then reverse off", "tape1reverse", 0.0f },
     };
 
-    auto before = drawn();
+    auto before = fresh();
+    ASSERT_TRUE (same (shown(), before));
+
     for (const auto& s : steps)
     {
         SCOPED_TRACE (s.what);
         setParameter (s.id, s.value);
         TestSupport::runMessageLoopFor (20);
-        const auto buffered = drawn();
+        const auto now = fresh();
 
-        strip.setBufferedToImage (false);
-        const auto fresh = drawn();
-        strip.setBufferedToImage (true);
-
-        EXPECT_FALSE (same (fresh, before)) << "the step changes the lights";
-        EXPECT_TRUE (same (buffered, fresh)) << "the panel shows the strip as it is now";
-        before = fresh;
+        EXPECT_FALSE (same (now, before)) << "the step changes the lights";
+        EXPECT_TRUE (same (shown(), now)) << "the panel shows the strip as it is now";
+        EXPECT_EQ (strip.getCachedComponentImage(), kept) << "the strip keeps its drawing";
+        before = now;
     }
 }

@@ -173,6 +173,9 @@ TEST (NotificationThreads, SyncWorkersOnOneFileTakeListsAndStopWhileBusy)
     EXPECT_GT (recorder.calls, 0);
 }
 
+// Managers on one folder, one after another: some close at once or in the middle of their
+// fetch, some as soon as their answer arrives. Once a manager has had its answer (round 1 waits
+// for it), every later one starts with the cached list, also those whose service never answers.
 TEST (NotificationThreads, ManagersFetchStoreAndCloseWhileTheirThreadsRun)
 {
     LocalHttpServer server (replyFor);
@@ -180,17 +183,21 @@ TEST (NotificationThreads, ManagersFetchStoreAndCloseWhileTheirThreadsRun)
 
     for (int round = 0; round < 8; ++round)
     {
+        SCOPED_TRACE ("round " + std::to_string (round));
         const auto path = round % 3 == 2 ? "/never" : (round % 2 == 0 ? "/now" : "/slow");
         NotificationManager manager (configFor (scratch.folder, server.baseUrl() + path));
+
+        if (round >= 2)
+            EXPECT_EQ (manager.getNotifications().size(), 2) << "the list cached by the managers before";
+
         manager.fetchNotifications();
         manager.fetchNotifications();
 
         if (round % 2 == 1)
-            (void) TestSupport::runMessageLoopUntil ([&] { return manager.getNotifications().size() == 2; }, 20000);
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return manager.getNotifications().size() == 2; }, 20000));
         else
             TestSupport::runMessageLoopFor (round);
     }
 
     TestSupport::runMessageLoopFor (50);
-    SUCCEED();
 }

@@ -460,37 +460,36 @@ TEST_F (CaptureTest, ADisplayWithoutASizeTakesTheStorageMadeAheadWhenItGetsOne)
 // storage made ahead (or with its own when that has not arrived).
 TEST_F (CaptureTest, ARingWhoseStorageIsStillBeingMadeWaitsForTheNextFrame)
 {
-    bool sawTheWait = false;
-    for (int attempt = 0; attempt < 20 && ! sawTheWait; ++attempt)
-    {
-        info().detachDisplay();
-        juce::Component shown;
-        shown.setSize (300, 120);
-        info().prepareStorageAhead();
-        info().attachDisplay (shown);
+    // The helper is held once it has made the storage, until the display has been attached.
+    juce::WaitableEvent attached;
+    info().storageAhead.beforeHandOver = [&attached] { attached.wait(); };
 
-        if (info().storageIsWaiting())
-        {
-            sawTheWait = true;
-            EXPECT_TRUE (info().slots.isEmpty());
-            EXPECT_FALSE (info().isCapturing());
-            push (Block (4, 256, 0.5f));   // dropped, not stored in a ring without storage
+    info().detachDisplay();
+    juce::Component shown;
+    shown.setSize (300, 120);
+    info().prepareStorageAhead();
+    info().attachDisplay (shown);
 
-            info().storageAhead.waitForHelper();
-            const auto* made = info().storageAhead.heldSlots();
-            info().sizeStorageIfWaiting();
-            EXPECT_FALSE (info().storageIsWaiting());
-            EXPECT_EQ (info().slots.getRawDataPointer(), made);
-            EXPECT_EQ (info().slots.size(), info().getCapacity());
-            EXPECT_TRUE (info().isCapturing());
-        }
+    const bool waiting = info().storageIsWaiting();
+    EXPECT_TRUE (info().slots.isEmpty());
+    EXPECT_FALSE (info().isCapturing());
+    push (Block (4, 256, 0.5f));   // dropped, not stored in a ring without storage
 
-        info().detachDisplay();
-        EXPECT_FALSE (info().storageIsWaiting());
-    }
+    attached.signal();
+    info().storageAhead.waitForHelper();
+    info().storageAhead.beforeHandOver = nullptr;
+    ASSERT_TRUE (waiting) << "the ring made its own storage while the helper was making it";
 
-    if (! sawTheWait)
-        GTEST_SKIP() << "the helper always finished before the attach";
+    const auto* made = info().storageAhead.heldSlots();
+    ASSERT_NE (made, nullptr);
+    info().sizeStorageIfWaiting();
+    EXPECT_FALSE (info().storageIsWaiting());
+    EXPECT_EQ (info().slots.getRawDataPointer(), made);
+    EXPECT_EQ (info().slots.size(), info().getCapacity());
+    EXPECT_TRUE (info().isCapturing());
+
+    info().detachDisplay();
+    EXPECT_FALSE (info().storageIsWaiting());
 }
 
 TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using ZibAudio::WaitingOverlay;
 
@@ -16,9 +17,9 @@ namespace
 
     void showFromWorker (WaitingOverlay* overlay, const juce::String& message)
     {
-        juce::WaitableEvent done;
-        juce::Thread::launch ([&] { overlay->show (message, true); done.signal(); });
-        done.wait (5000);
+        // show() only posts from another thread: the worker ends at once.
+        std::thread worker ([&] { overlay->show (message, true); });
+        worker.join();
     }
 }
 
