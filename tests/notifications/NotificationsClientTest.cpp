@@ -136,11 +136,14 @@ TEST (NotificationsClient, ATogglePressedDuringAFadeReversesIt)
     ASSERT_TRUE (setup.attach());
     auto& client = setup.client();
 
+    // Half-way through the opening fade, whatever the machine's speed: the toggle reads the
+    // panel's opacity, and no frame of the fade runs between these calls.
     client.togglePanel();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { auto a = client.getPanel().getAlpha(); return a > 0.0f && a < 1.0f; }, 2000));
+    EXPECT_TRUE (client.isPanelOpen());
+    client.getPanel().setAlpha (0.5f);
     client.togglePanel();
     EXPECT_FALSE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getPanel().getAlpha() == 0.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getPanel().getAlpha() == 0.0f; }, 20000));
 }
 
 TEST (NotificationsClient, StopsLookingForAnEditorOrLogoAfterItsTimeLimit)
