@@ -140,7 +140,9 @@ TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
         { "JPEG cut short", bytesOf ({ 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x40 }), false, 0, 0 },
         { "JPEG with a zero length", bytesOf ({ 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0xff, 0xc0 }), false, 0, 0 },
         { "PNG signature only", bytesOf ({ 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }), false, 0, 0 },
+        { "PNG whose first chunk is no header", bytesOf ({ 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'D', 'A', 'T', 0, 0, 1, 0, 0, 0, 1, 0 }), false, 0, 0 },
         { "unknown", bytesOf ({ 'B', 'M', 0, 0, 0, 0, 0, 0 }), false, 0, 0 },
+        { "unknown, as long as a header", bytesOf ({ 'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), false, 0, 0 },
     };
 
     for (auto& c : cases)
