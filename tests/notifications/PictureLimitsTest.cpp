@@ -91,6 +91,19 @@ namespace
         return data;
     }
 
+    // The sample GIF (colour 0 transparent) whose transparency block is one byte short of the
+    // transparent colour's index, after a comment whose fourth byte is 1.
+    Bytes gifWithAShortTransparencyBlock()
+    {
+        auto data = PictureSamples::gif (4, 1);
+        const std::size_t control = 13 + 4 * 3; // after the header and the colour table
+        const Bytes replacement { 0x21, 0xfe, 4, 'x', 'x', 'x', 1, 0,   // comment
+                                  0x21, 0xf9, 3, 0x01, 0, 0, 0 };       // graphic control, 3 bytes
+        data.erase (data.begin() + (long) control, data.begin() + (long) control + 8);
+        data.insert (data.begin() + (long) control, replacement.begin(), replacement.end());
+        return data;
+    }
+
     // A progressive JPEG whose first scan comes again and again: far more scans than any picture
     // needs, each one decoded in full.
     Bytes jpegWithScans (int repeats)
@@ -168,6 +181,7 @@ TEST (PictureLimits, EachLimitOfTheDecodersHoldsInEveryFormat)
         { "GIF frame taller than its screen", gifOnScreen (2, 8, 2, 1), standard, Mode::plain, PictureResult::decoded, 1, 2, 1 },
         { "GIF without a colour table", gifWithoutColours(), standard, Mode::plain, PictureResult::failed, 0 },
         { "GIF with pixels beyond its colours", gifWithPixelsBeyondItsColours(), standard, Mode::plain, PictureResult::decoded, 1, 4, 1 },
+        { "PNG cut after its header", firstBytes (PictureSamples::png (8, 8), 33), standard, Mode::plain, PictureResult::failed, 0 },
         { "GIF with its header only", firstBytes (PictureSamples::gif (8, 8), 10), standard, Mode::plain, PictureResult::failed, 0 },
 
         // A target that cannot take the picture, or whose rows the libraries cannot address.
@@ -216,6 +230,14 @@ TEST (PictureLimits, EachLimitOfTheDecodersHoldsInEveryFormat)
     EXPECT_EQ (beyond.alphaAt (1, 0), 255);
     EXPECT_EQ (beyond.alphaAt (2, 0), 0);
     EXPECT_EQ (beyond.alphaAt (3, 0), 0);
+
+    // A transparency block too short to name a colour makes none transparent.
+    GuardedTarget opaque (Mode::plain);
+    const auto shortBlock = gifWithAShortTransparencyBlock();
+    ASSERT_EQ (decodePicture (shortBlock.data(), shortBlock.size(), standard, opaque), PictureResult::decoded);
+
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ (opaque.alphaAt (x, 0), 255) << x;
 }
 
 TEST (PictureLimits, TheTextIsCappedAndItsHeaderReadBeforeTheDecoders)
