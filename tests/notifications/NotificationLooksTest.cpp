@@ -135,7 +135,7 @@ namespace
         juce::Desktop::setMousePosition (pointerWas);
     }
 
-    // The open panel at the size the editor gives it, with its cards and with none.
+    // The open panel (in the product's aspect of 1.7), with its cards and with none.
     void renderPanels (std::vector<References::Picture>& pictures)
     {
         for (const bool withCards : { true, false })
