@@ -8,7 +8,7 @@ namespace
     constexpr int frameIntervalMs = 16;
 }
 
-AlphaFader::AlphaFader (juce::Component& c) : component (c) {}
+AlphaFader::AlphaFader (juce::Component& c, const ViewClock& viewClock) : component (c), clock (viewClock) {}
 
 AlphaFader::~AlphaFader()
 {
@@ -25,7 +25,7 @@ void AlphaFader::fadeTo (float targetAlpha, int milliseconds)
 {
     start = component.getAlpha();
     target = targetAlpha;
-    startMs = juce::Time::getMillisecondCounterHiRes();
+    startMs = clock.now();
     lengthMs = (double) juce::jmax (0, milliseconds);
 
     if (lengthMs <= 0.0)
@@ -45,7 +45,15 @@ void AlphaFader::cancel()
 
 void AlphaFader::timerCallback()
 {
-    const auto progress = (float) ((juce::Time::getMillisecondCounterHiRes() - startMs) / lengthMs);
+    update();
+}
+
+void AlphaFader::update()
+{
+    if (! isTimerRunning())
+        return;
+
+    const auto progress = (float) ((clock.now() - startMs) / lengthMs);
 
     if (progress >= 1.0f)
     {

@@ -3,11 +3,14 @@
 #include "notifications/NotificationFonts.h"
 #include "notifications/NotificationsClient.h"
 
+#include <cmath>
+
 namespace ZibAudio::PluginNotifications
 {
 
-NotificationBubble::NotificationBubble (NotificationManager& m)
+NotificationBubble::NotificationBubble (NotificationManager& m, ViewClock viewClock)
     : manager (m),
+      clock (std::move (viewClock)),
       background (artLibrary->create (NotificationArt::bubble)),
       bellIcon (artLibrary->create (NotificationArt::bell))
 {
@@ -94,6 +97,7 @@ void NotificationBubble::visibleNotificationsChanged (juce::Array<Notification> 
 
     setInterceptsMouseClicks (true, true);
     fader.fadeTo (1.0f, fadeInMs);
+    shownUntilMs = clock.now() + showMs;
     startTimer (showMs);
 
     // Announced: one write for all of them, telling nobody (the list has not changed).
@@ -102,6 +106,15 @@ void NotificationBubble::visibleNotificationsChanged (juce::Array<Notification> 
 
 void NotificationBubble::timerCallback()
 {
+    // A timer may fire a little early: the bubble stays until its clock says the time is up.
+    const auto left = shownUntilMs - clock.now();
+
+    if (left > 0.0)
+    {
+        startTimer (juce::jmax (1, (int) std::ceil (left)));
+        return;
+    }
+
     stopTimer();
     setInterceptsMouseClicks (false, false);
     fader.fadeTo (0.0f, fadeOutMs);

@@ -11,7 +11,8 @@ namespace ZibAudio::PluginNotifications
 
 // The speech bubble under the product logo. Invisible and click-through, except for a while after
 // notifications arrive that it has not announced yet: then it fades in showing a bell and the
-// number of unread notifications, stays 5 s and fades out over 1.5 s. A left click on it toggles
+// number of unread notifications, stays 5 s and fades out over 1.5 s, all by its clock (the
+// timer only says when to look at the clock again). A left click on it toggles
 // the notifications panel. Each notification it announces gets its `shown` flag, so it is
 // announced once, across restarts and instances.
 class NotificationBubble final : public juce::Component,
@@ -23,7 +24,8 @@ public:
     static constexpr int showMs = 5000;
     static constexpr int fadeOutMs = 1500;
 
-    explicit NotificationBubble (NotificationManager& manager);
+    // `viewClock`: the time the bubble shows and fades by (tests turn one by hand).
+    explicit NotificationBubble (NotificationManager& manager, ViewClock viewClock = {});
     ~NotificationBubble() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -39,6 +41,7 @@ public:
 
     int getUnreadCount() const { return unreadCount; }
     bool isFading() const { return fader.isFading(); }
+    AlphaFader& getFader() { return fader; }
     juce::Rectangle<float> getIconArea() const { return iconArea; }
     juce::Rectangle<float> getCountArea() const { return countArea; }
 
@@ -47,10 +50,12 @@ private:
 
     juce::SharedResourcePointer<NotificationArtLibrary> artLibrary;
     NotificationManager& manager;
+    const ViewClock clock;
     std::unique_ptr<juce::Drawable> background;
     std::unique_ptr<juce::Drawable> bellIcon;
     juce::Rectangle<float> backgroundArea, iconArea, countArea;
-    AlphaFader fader { *this };
+    AlphaFader fader { *this, clock };
+    double shownUntilMs = 0.0;
     int unreadCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NotificationBubble)

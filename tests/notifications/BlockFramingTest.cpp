@@ -78,6 +78,7 @@ TEST (BlockFraming, JsonNestingIsBoundedBeforeTheParserRuns)
         { juce::String::repeatedString ("[", maxJsonNestingDepth) + juce::String::repeatedString ("]", maxJsonNestingDepth), true },
         { juce::String::repeatedString ("[", maxJsonNestingDepth + 1), false },
         { "[\"" + juce::String::repeatedString ("[", 100) + "\"]", true },              // brackets inside a string
+        { "[\"a backslash ends the text\\", true },                                        // nothing read past its end
         // closing brackets inside strings (single-quoted, or after an escaped quote) close nothing
         { juce::String::repeatedString ("[", 30) + "'" + juce::String::repeatedString ("]", 50) + "'" + juce::String::repeatedString (",[", 10), false },
         { juce::String::repeatedString ("[", 30) + "\"\\\"" + juce::String::repeatedString ("]", 50) + "\"" + juce::String::repeatedString (",[", 10), false },

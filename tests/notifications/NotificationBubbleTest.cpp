@@ -1,13 +1,11 @@
 #include "notifications/NotificationBubble.h"
 
 #include "NotificationViewsTestSupport.h"
-#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
 using namespace ViewsTest;
-using TestSupport::runMessageLoopUntil;
 
 namespace
 {
@@ -64,14 +62,17 @@ TEST (NotificationBubble, NewNotificationsPopItUpOnceAndAreMarkedShownButNotRead
 
     juce::Component parent;
     parent.setSize (200, 200);
-    NotificationBubble bubble (manager);
+    double nowMs = 1000.0;
+    NotificationBubble bubble (manager, ViewClock { [&] { return nowMs; } });
     parent.addAndMakeVisible (bubble);
     bubble.setBounds (16, 52, 48, 40);
 
     EXPECT_EQ (bubble.getUnreadCount(), 2);
     EXPECT_TRUE (takesClicks (bubble));
     EXPECT_TRUE (bubble.isTimerRunning());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return bubble.getAlpha() == 1.0f; }, 2000));
+    nowMs += NotificationBubble::fadeInMs;
+    bubble.getFader().update();
+    EXPECT_EQ (bubble.getAlpha(), 1.0f);
 
     for (auto id : { "n1", "n2" })
     {
@@ -84,15 +85,63 @@ TEST (NotificationBubble, NewNotificationsPopItUpOnceAndAreMarkedShownButNotRead
     saveForInspection (image, "bubble-2x");
 
     // The 5 s are up: it fades out and stops taking clicks.
+    nowMs = 1000.0 + NotificationBubble::showMs;
     bubble.timerCallback();
     EXPECT_FALSE (takesClicks (bubble));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return bubble.getAlpha() == 0.0f; }, 3000));
+    nowMs += NotificationBubble::fadeOutMs;
+    bubble.getFader().update();
+    EXPECT_EQ (bubble.getAlpha(), 0.0f);
 
     // The same list again: nothing pops up.
     republish (manager, "n1");
     EXPECT_EQ (bubble.getUnreadCount(), 2);
     EXPECT_FALSE (takesClicks (bubble));
     EXPECT_FALSE (bubble.isTimerRunning());
+}
+
+TEST (NotificationBubble, FadesInStaysFiveSecondsAndFadesOutByItsClock)
+{
+    NotificationFolder folder;
+    folder.cache ({ makeNotification (sampleSpec (1)) });
+    NotificationManager manager (folder.config);
+
+    // New notifications arrive at 1000 ms, as the bubble is made. Its timers only ask it to look
+    // at its clock: here the clock is turned by hand and each step does what a timer would.
+    double nowMs = 1000.0;
+    NotificationBubble bubble (manager, ViewClock { [&] { return nowMs; } });
+    bubble.setSize (48, 40);
+
+    enum class Tick { none, frame, showTimer };
+    struct Step { double atMs; Tick tick; float alpha; bool clickable, fading; int showTimerMs; };
+    const Step steps[] = {
+        { 1000.0, Tick::none, 0.0f, true, true, 5000 },     // it appears at once, still transparent
+        { 1037.5, Tick::frame, 0.125f, true, true, 5000 },  // fading in over 150 ms, eased in and out
+        { 1075.0, Tick::frame, 0.5f, true, true, 5000 },
+        { 1150.0, Tick::frame, 1.0f, true, false, 5000 },
+        { 5999.0, Tick::showTimer, 1.0f, true, false, 1 },  // a timer firing early: it stays the ms left
+        { 6000.0, Tick::showTimer, 1.0f, false, true, 0 },  // 5 s after it appeared: fading out
+        { 6375.0, Tick::frame, 0.875f, false, true, 0 },    // over 1.5 s
+        { 6750.0, Tick::frame, 0.5f, false, true, 0 },
+        { 7125.0, Tick::frame, 0.125f, false, true, 0 },
+        { 7500.0, Tick::frame, 0.0f, false, false, 0 },
+        { 9000.0, Tick::frame, 0.0f, false, false, 0 },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.atMs) + " ms");
+        nowMs = step.atMs;
+
+        if (step.tick == Tick::frame)
+            bubble.getFader().update();
+        else if (step.tick == Tick::showTimer)
+            bubble.timerCallback();
+
+        EXPECT_NEAR (bubble.getAlpha(), step.alpha, 1.0f / 255.0f); // kept in 8 bits
+        EXPECT_EQ (takesClicks (bubble), step.clickable);
+        EXPECT_EQ (bubble.isFading(), step.fading);
+        EXPECT_EQ (bubble.isTimerRunning() ? bubble.getTimerInterval() : 0, step.showTimerMs);
+    }
 }
 
 TEST (NotificationBubble, CountsUnreadNotificationsAndRepaintsWhenTheCountChanges)

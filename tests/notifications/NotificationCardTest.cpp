@@ -139,8 +139,12 @@ TEST (NotificationCard, ReadsImageDimensionsFromTheHeaderOfEachFormat)
         { "JPEG start of frame", bytesOf ({ 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0, 0, 0xff, 0xc0, 0x00, 0x11, 8, 0xff, 0xff, 0x7f, 0xff }), true, 32767, 65535 },
         { "JPEG cut short", bytesOf ({ 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x40 }), false, 0, 0 },
         { "JPEG with a zero length", bytesOf ({ 0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0xff, 0xc0 }), false, 0, 0 },
+        { "JPEG whose segment starts with no marker byte", bytesOf ({ 0xff, 0xd8, 0x12, 0xc0, 0x00, 0x11, 8, 0x00, 0x10, 0x00, 0x20 }), false, 0, 0 },
+        { "unknown, with a frame header after two bytes", bytesOf ({ 'B', 'M', 0xff, 0xc0, 0x00, 0x11, 8, 0x00, 0x10, 0x00, 0x20 }), false, 0, 0 },
         { "PNG signature only", bytesOf ({ 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }), false, 0, 0 },
+        { "PNG whose first chunk is no header", bytesOf ({ 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'D', 'A', 'T', 0, 0, 1, 0, 0, 0, 1, 0 }), false, 0, 0 },
         { "unknown", bytesOf ({ 'B', 'M', 0, 0, 0, 0, 0, 0 }), false, 0, 0 },
+        { "unknown, as long as a header", bytesOf ({ 'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), false, 0, 0 },
     };
 
     for (auto& c : cases)

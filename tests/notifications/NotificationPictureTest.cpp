@@ -135,6 +135,8 @@ TEST (NotificationPicture, ReadsOnlyNumbersTheFrameworksParserCanHold)
         { "long fraction", "[0.12345678901234567890123456789]", true },
         { "9 exponent digits", "[1e-123456789, 2E+999999999]", true },
         { "10 exponent digits", "[1e1234567890]", false },
+        { "10 exponent digits after a minus", "[1e-1234567890]", false },
+        { "10 exponent digits after a plus", "[1E+1234567890]", false },
         { "digits inside a string", "[\"12345678901234567890123\"]", true },
         { "digits after a quoted quote", "['it\\'s', 12345678901234567890]", false },
         { "minus, white space, digits", "[- 42, -7]", true },

@@ -9,9 +9,9 @@
 // every changed picture before committing it.
 #include "tools/screenshot/PanelPictures.h"
 
-#include <gtest/gtest.h>
+#include "support/ReferencePictures.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace PanelPictureCheck
 {
@@ -20,85 +20,28 @@ namespace PanelPictureCheck
     // this much without counting, and this many pixels may differ beyond it. The faintest real
     // fault tried (a resting name, drawn at a quarter of its opacity, changed by one character)
     // changes some 460 pixels at 1x by up to 36.
-    constexpr int channelTolerance = 8;
-    constexpr int maxDifferingPixels = 16;
+    constexpr TestSupport::ReferencePictures::Tolerance tolerance { 8, 16 };
 
     const juce::File referenceFolder { DRELLOW_SOURCE_DIR "/tests/product_ui/references" };
     const juce::File outputFolder { DRELLOW_BINARY_DIR "/tests/panel-pictures" };
-
-    struct Comparison
-    {
-        int differing = 0;
-        int largest = 0;
-        juce::Image picture; // differing pixels in red over the dimmed rendering
-    };
-
-    Comparison compare (const juce::Image& rendered, const juce::Image& reference)
-    {
-        Comparison result;
-        result.picture = juce::Image (juce::Image::RGB, rendered.getWidth(), rendered.getHeight(), true);
-        const juce::Image::BitmapData a (rendered, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (reference, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData out (result.picture, juce::Image::BitmapData::writeOnly);
-
-        for (int y = 0; y < rendered.getHeight(); ++y)
-            for (int x = 0; x < rendered.getWidth(); ++x)
-            {
-                const auto p = a.getPixelColour (x, y), q = b.getPixelColour (x, y);
-                const int difference = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                                   std::abs (p.getBlue() - q.getBlue()));
-                result.largest = juce::jmax (result.largest, difference);
-
-                if (difference > channelTolerance)
-                {
-                    ++result.differing;
-                    out.setPixelColour (x, y, juce::Colour (0xffff2020));
-                }
-                else
-                {
-                    out.setPixelColour (x, y, p.withMultipliedBrightness (0.3f));
-                }
-            }
-
-        return result;
-    }
-
-    juce::Image opaque (const juce::Image& image) { return image.convertedToFormat (juce::Image::RGB); }
 }
 
 TEST (PanelPicture, TheEditorLooksAsItsReferencePictures)
 {
     using namespace PanelPictureCheck;
+    namespace References = TestSupport::ReferencePictures;
 
-    const auto pictures = PanelPictures::renderAll();
+    std::vector<References::Picture> pictures;
+    for (auto& picture : PanelPictures::renderAll())
+        pictures.push_back ({ picture.name, picture.image });
     ASSERT_EQ (pictures.size(), 4u);
 
     // tools/screenshot/update-panel-references.sh sets this to write the references instead.
-    if (std::getenv ("DRELLOW_WRITE_PANEL_REFERENCES") != nullptr)
+    if (References::writingReferences ("DRELLOW_WRITE_PANEL_REFERENCES"))
     {
-        for (const auto& picture : pictures)
-            ASSERT_TRUE (PanelPictures::writePng (opaque (picture.image), referenceFolder.getChildFile (picture.name + ".png")));
+        References::writeReferences (pictures, referenceFolder);
         GTEST_SKIP() << "references written to " << referenceFolder.getFullPathName();
     }
 
-    for (const auto& picture : pictures)
-    {
-        SCOPED_TRACE (picture.name.toStdString());
-        const auto file = referenceFolder.getChildFile (picture.name + ".png");
-        const auto reference = juce::ImageFileFormat::loadFrom (file);
-        ASSERT_TRUE (reference.isValid()) << "no reference picture " << file.getFullPathName();
-        ASSERT_EQ (picture.image.getBounds(), reference.getBounds());
-
-        const auto result = compare (picture.image, reference);
-        std::cout << picture.name << ": " << result.differing << " pixels differ by more than " << channelTolerance
-                  << ", largest difference " << result.largest << std::endl;
-
-        if (result.differing > maxDifferingPixels)
-        {
-            PanelPictures::writePng (opaque (picture.image), outputFolder.getChildFile (picture.name + ".png"));
-            PanelPictures::writePng (result.picture, outputFolder.getChildFile (picture.name + "-difference.png"));
-            ADD_FAILURE() << result.differing << " pixels differ from " << file.getFullPathName() << "; see "
-                          << outputFolder.getChildFile (picture.name + "-difference.png").getFullPathName();
-        }
-    }
+    References::expectLikeReferences (pictures, referenceFolder, outputFolder, tolerance);
 }

@@ -14,8 +14,11 @@ namespace TestSupport
 {
     namespace
     {
-        // Kept reachable for the life of the process (so leak checkers see it as in use).
-        void* keptDisplay = nullptr;
+        // Kept reachable for the life of the process (so leak checkers see them as in use): one
+        // for each server this process used. Plain storage: nothing is freed at exit before the
+        // leak checker looks.
+        void* keptDisplays[4] = {};
+        int keptCount = 0;
 
         using ErrorHandler = int (*) (::Display*, XErrorEvent*);
         ErrorHandler defaultErrorHandler = nullptr;
@@ -72,7 +75,8 @@ namespace TestSupport
         };
         for (auto* name : names)
             internAtom (display, name, 0);
-        keptDisplay = display;
+        if (keptCount < 4)
+            keptDisplays[keptCount++] = display;
     }
 
     bool usePrivateVirtualScreen()
