@@ -1,5 +1,6 @@
 #include "PluginWindowHandler.h"
 
+#include "AspectFit.h"
 #include "HostActivation.h"
 #include "WindowSettingsText.h"
 
@@ -10,7 +11,6 @@ namespace ZibAudio
 
 namespace
 {
-    constexpr int saveDelayMs = 500;
     constexpr int stopTimeoutMs = 5000;
 }
 
@@ -182,12 +182,36 @@ juce::Point<int> PluginWindowHandler::clampToLimits (double width, double height
 juce::Rectangle<int> PluginWindowHandler::takeEditorScreenBounds()
 {
     // Message thread only: the editor's geometry and its window position belong to it.
-    return editor != nullptr ? editor->getScreenBounds() : juce::Rectangle<int>();
+    if (editor == nullptr)
+        return {};
+
+    // A host may have given the editor a size of other proportions, which the editor fills
+    // with the largest area of its own: that area is the size to come back to.
+    const auto bounds = editor->getScreenBounds();
+    return keepAspectRatio ? fitToAspect (bounds, defaultWidth, defaultHeight) : bounds;
+}
+
+void PluginWindowHandler::editorResized()
+{
+    const juce::ScopedLock sl (lock);
+    lastResizeMs = clock();
+
+    // A running timer looks at the time of the last resize when it fires.
+    if (! isTimerRunning())
+        startTimer ((int) saveDelayMs);
 }
 
 void PluginWindowHandler::timerCallback()
 {
     const juce::ScopedLock sl (lock);
+    const auto waited = clock() - lastResizeMs;
+
+    if (waited < saveDelayMs)
+    {
+        startTimer (juce::jlimit (1, (int) saveDelayMs, (int) std::ceil (saveDelayMs - waited)));
+        return;
+    }
+
     stopTimer();
     boundsToWrite = takeEditorScreenBounds();
     signal();

@@ -15,8 +15,8 @@ namespace ZibAudio
 // default size and, while it exists, wins over the position file. On construction the handler
 // sets the editor's resize limits and aspect ratio and applies the stored size; one turn of the
 // message loop later it applies that size once more (it wins over a size a host applied while
-// attaching the editor) and starts the worker. Every resize restarts a 500 ms timer (the editor
-// starts it under `lock`); when it fires, the editor's screen bounds are taken on the message
+// attaching the editor) and starts the worker. Every resize (editorResized) puts the save off
+// until 500 ms have passed without one; then the editor's screen bounds are taken on the message
 // thread and a low-priority worker writes them. Clearing the position file's write bits
 // (setPositionFileLocked) switches saving off: fixed size.
 //
@@ -40,8 +40,16 @@ public:
 
     // The worker: writes the bounds handed over by timerCallback, once per wake-up.
     void run() override;
-    // 500 ms after the last resize: takes the editor's bounds and wakes the worker.
+    // Every resize of the editor calls this (the editor base does): the bounds are saved once
+    // saveDelayMs have passed on `clock` without a further resize.
+    void editorResized();
+    // Once the last resize is saveDelayMs old: takes the editor's bounds and wakes the worker.
     void timerCallback() override;
+
+    static constexpr double saveDelayMs = 500.0;
+    // The time in milliseconds that the save delay is measured in. Message thread only; a test
+    // may replace it by a clock of its own, to be independent of the machine's speed.
+    std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
     // Writes the editor's current screen bounds now, also when the file is locked.
     void savePosition();
@@ -87,6 +95,8 @@ private:
 
     // Taken on the message thread, written by the worker.
     juce::Rectangle<int> boundsToWrite;
+    // On `clock`: the last resize, while a save waits for the delay to pass.
+    double lastResizeMs = 0.0;
 
     // The size that the construction applied, applied again by the later step.
     juce::Point<int> restoredSize;

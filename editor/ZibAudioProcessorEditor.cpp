@@ -100,10 +100,7 @@ void ZibAudioProcessorEditor::resized()
         genEditor->setBounds (0, 0, getWidth(), getHeight());
 
     if (windowHandler != nullptr)
-    {
-        const juce::ScopedLock sl (windowHandler->lock);
-        windowHandler->startTimer (500);
-    }
+        windowHandler->editorResized();
 }
 
 void ZibAudioProcessorEditor::paint (juce::Graphics& g)

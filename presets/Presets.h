@@ -141,6 +141,9 @@ namespace ZibPresetMenu
         juce::Colour backgroundColour { 0xff1a1a1a };
         juce::Colour outlineColour { 0xffb3b3b3 };
         int headerHeight = -999;
+        // The part of the parent that the open browser and its overlay cover (the header strip
+        // at its top); empty: the whole parent.
+        juce::Rectangle<int> browserArea;
         juce::ValueTree internalsTree;
         juce::CriticalSection presetListLock;
         juce::StringArray presetList;

@@ -34,12 +34,15 @@ namespace ZibPresetMenu
 
         if (auto* parent = getParentComponent())
         {
-            const int pw = parent->getWidth();
-            const int ph = parent->getHeight();
+            const auto area = browserArea.isEmpty() ? parent->getLocalBounds() : browserArea;
+            const int px = area.getX();
+            const int py = area.getY();
+            const int pw = area.getWidth();
+            const int ph = area.getHeight();
 
             if (bgOverlay != nullptr)
             {
-                bgOverlay->setBounds (0, 0, pw, ph);
+                bgOverlay->setBounds (px, py, pw, ph);
                 bgOverlay->headerHeight = headerHeight;
                 bgOverlay->resized();
             }
@@ -47,8 +50,8 @@ namespace ZibPresetMenu
             // The zero size first makes the browser lay itself out on every call.
             const int top = juce::jmin (headerHeight, ph);
             presetBrowser.setBounds (presetBrowser.getX(), presetBrowser.getY(), 0, 0);
-            presetBrowser.setBounds (0, top, juce::jmax (pw, 0), juce::jmax (ph - top, 0));
-            closeButton.setBounds (pw - 44, headerHeight + 16, 28, 28);
+            presetBrowser.setBounds (px, py + top, juce::jmax (pw, 0), juce::jmax (ph - top, 0));
+            closeButton.setBounds (px + pw - 44, py + headerHeight + 16, 28, 28);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "PanelColours.h"
 #include "ProductArt.h"
 
+#include "editor/AspectFit.h"
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
 
@@ -57,7 +58,11 @@ bool DrellowAudioProcessorEditor::isSpreadUsable (const juce::AudioProcessor::Bu
 
 void DrellowAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (DrellowUI::PanelColours::editorFill));
+    // Covered by the panel, but for the bands beside it at a size of other proportions.
+    g.setColour (juce::Colour (DrellowUI::PanelColours::editorFill));
+    g.fillRect (panel.getBounds());
+    g.excludeClipRegion (panel.getBounds());
+    g.fillAll (juce::Colour (DrellowUI::PanelColours::panelFill));
 }
 
 int DrellowAudioProcessorEditor::headerHeight (int editorHeight)
@@ -73,17 +78,30 @@ juce::Rectangle<int> DrellowAudioProcessorEditor::presetBarBounds (int editorWid
     return { editorWidth / 2 - barWidth / 2, strip / 2 - barHeight / 2, barWidth, barHeight };
 }
 
+juce::Rectangle<int> DrellowAudioProcessorEditor::panelArea (juce::Rectangle<int> editorBounds)
+{
+    const auto [width, height] = defaultSizeFor (DrellowUI::PanelGrid::designWidth, DrellowUI::PanelGrid::designHeight);
+    return ZibAudio::fitToAspect (editorBounds, width, height);
+}
+
 void DrellowAudioProcessorEditor::resized()
 {
     ZibAudioProcessorEditor::resized();
 
-    panel.setBounds (getLocalBounds());
+    // A host may give any size (some set the window's size without asking the view first): the
+    // panel keeps its proportions, as large as fits and centred, and the bands beside it show
+    // the panel's fill. Everything is painted again, so nothing of an earlier size stays.
+    const auto area = panelArea (getLocalBounds());
+    panel.setBounds (area);
 
     if (presetBar != nullptr)
     {
-        presetBar->headerHeight = headerHeight (getHeight());
-        presetBar->setBounds (presetBarBounds (getWidth(), getHeight()));
+        presetBar->headerHeight = headerHeight (area.getHeight());
+        presetBar->browserArea = area;
+        presetBar->setBounds (presetBarBounds (area.getWidth(), area.getHeight()) + area.getPosition());
     }
+
+    repaint();
 }
 
 std::pair<int, int> DrellowAudioProcessorEditor::getDefaultSize()

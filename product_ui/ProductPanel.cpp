@@ -100,21 +100,39 @@ UI::UI (ZibAudio::Oscilloscope::Processor& oscilloscopeProcessor,
 
     background = ArtSource::embedded().image ("Background_png");
     bufferDrawnArt (true);
+
+    // The panel paints every pixel of itself: nothing behind it needs painting.
+    setOpaque (true);
 }
 
 void UI::bufferDrawnArt (bool shouldBuffer)
 {
     // The frames, strips and knobs draw many paths and clip masks but change rarely: each keeps
-    // its last drawing (at the screen's pixel scale) until it repaints itself.
+    // its last drawing (at the screen's pixel scale) until it repaints itself, and while the
+    // panel's size changes it draws that drawing scaled.
+    auto buffer = [this, shouldBuffer] (juce::Component& c)
+    {
+        c.setCachedComponentImage (shouldBuffer ? new ResizeTolerantImage (c, settling) : nullptr);
+    };
+
     for (int side = 0; side < 2; ++side)
     {
-        tapeDecks[side].setBufferedToImage (shouldBuffer);
-        speedSelectors[side].setBufferedToImage (shouldBuffer);
-        speedLightWays[side].setBufferedToImage (shouldBuffer);
+        buffer (tapeDecks[side]);
+        buffer (speedSelectors[side]);
+        buffer (speedLightWays[side]);
     }
 
     for (auto* slider : sliders)
-        slider->setBufferedToImage (shouldBuffer);
+        buffer (*slider);
+}
+
+void UI::sizeSettled()
+{
+    // The display keeps the panel behind it as taken at its last resize, and its art as scaled
+    // then: both are made sharp.
+    display.quickArt = false;
+    display.resized();
+    repaint();
 }
 
 UI::~UI()

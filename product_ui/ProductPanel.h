@@ -9,6 +9,7 @@
 #include "NotificationSettings.h"
 #include "ProductArt.h"
 #include "PanelGrid.h"
+#include "ResizeSettling.h"
 #include "SpreadKnobLAF.h"
 #include "SwitchLooks.h"
 #include "TapeDeckElement.h"
@@ -70,6 +71,11 @@ public:
 
     // Shows the time knob and label of the TimeMode toggle's state (notes when on, ms when off).
     void updateTimeModeVisibility();
+
+    // Whether the last paint drew the art at full quality for the panel's size: false while
+    // the size is changing (art made for an earlier size is drawn scaled) and until the first
+    // paint after it has settled.
+    bool isArtSharp() const noexcept { return ! settling.isResizing() && backgroundSharp; }
 
     // The background's fitted placement in a panel of this size, for an image of this size.
     static juce::AffineTransform backgroundTransform (int panelWidth, int panelHeight, int imageWidth, int imageHeight);
@@ -150,6 +156,16 @@ private:
 
     // The background scaled for the last paint's size and pixel scale, so a repaint only copies it.
     juce::Image scaledBackground;
+    float scaledBackgroundScale = 0.0f;
+    // While the size changes: the last reduction scaled by the nearest pixel, and its store.
+    juce::Image quickBackground, quickBackgroundStore;
+    bool backgroundSharp = false;
+
+    // While the size changes, the kept drawings of the background, decks, strips and knobs
+    // are drawn scaled; once it has settled, they are made sharp for the new size.
+    ResizeSettling settling { [this] { sizeSettled(); } };
+    juce::Rectangle<int> laidOutSize;
+    void sizeSettled();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UI)
 };

@@ -44,21 +44,50 @@ void UI::paint (juce::Graphics& g)
     if (targetWidth >= background.getWidth() || targetHeight >= background.getHeight())
     {
         g.drawImageTransformed (background, fit, false);
+        backgroundSharp = true;
         return;
     }
 
     if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
-        scaledBackground = ArtSource::embedded().reducedImage ("Background_png", targetWidth, targetHeight);
+    {
+        // While the size changes, the reduction made for an earlier size is drawn scaled to
+        // the fit; the one for this size is made once the size has settled.
+        if (settling.isResizing() && scaledBackground.isValid() && juce::approximatelyEqual (scaledBackgroundScale, pixelScale))
+        {
+            if (quickBackground.getWidth() != targetWidth || quickBackground.getHeight() != targetHeight)
+                quickBackground = scaledQuickly (scaledBackground, targetWidth, targetHeight, quickBackgroundStore);
+        }
+        else
+        {
+            scaledBackground = ArtSource::embedded().reducedImage ("Background_png", targetWidth, targetHeight);
+            scaledBackgroundScale = pixelScale;
+            prepareQuickStore (quickBackgroundStore, scaledBackground.getFormat(), targetWidth, targetHeight);
+        }
+    }
+
+    // Sharp when the reduction for this size is drawn; else its nearest-pixel stand-in.
+    backgroundSharp = scaledBackground.getWidth() == targetWidth && scaledBackground.getHeight() == targetHeight;
+    if (backgroundSharp)
+        quickBackground = {};
+    const auto& drawn = backgroundSharp ? scaledBackground : quickBackground;
 
     // Placed on whole screen pixels, so the image is copied rather than interpolated.
     const auto toPanel = juce::AffineTransform::scale (1.0f / pixelScale)
                              .translated (std::round (fit.mat02 * pixelScale) / pixelScale,
                                           std::round (fit.mat12 * pixelScale) / pixelScale);
-    g.drawImageTransformed (scaledBackground, toPanel, false);
+    g.drawImageTransformed (drawn, toPanel, false);
 }
 
 void UI::resized()
 {
+    // A change from one size to another (not the first layout) starts or goes on with a resize.
+    if (! laidOutSize.isEmpty() && laidOutSize != getLocalBounds())
+    {
+        settling.sizeChanged();
+        display.quickArt = true;
+    }
+    laidOutSize = getLocalBounds();
+
     using namespace PanelGrid;
     const int w = getWidth();
     const int h = getHeight();

@@ -225,6 +225,17 @@ namespace ZibAudio::Oscilloscope
             });
         }
 
+        // While the owner's size changes from frame to frame, the last composed frame is drawn
+        // scaled (the trace stands still for the drag); composing at every size would cost a
+        // frame's time each. Once quickArt is false again, the display composes at its size.
+        if (quickArt && composite.image.isValid())
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImage (composite.image, getLocalBounds().toFloat());
+            return;
+        }
+
         const auto bounds = scaledBounds();
         const auto& base = getComposedBase();
 
@@ -270,7 +281,7 @@ namespace ZibAudio::Oscilloscope
     {
         const auto& under = getUnderlay();
         const bool hasGloss = foregroundImage.isValid() && foregroundImage.getWidth() >= minImageWidth
-                              && scaledForeground.update (foregroundImage, scaledBounds())
+                              && scaledForeground.update (foregroundImage, scaledBounds(), quickArt)
                               && scaledForeground.image.isValid();
 
         if (composite.base.isValid() && composite.underlayGeneration == underlay.generation && composite.hasGloss == hasGloss
@@ -327,7 +338,7 @@ namespace ZibAudio::Oscilloscope
             g.drawImage (parentSnapshot, bounds, juce::RectanglePlacement::stretchToFit);
 
         if (backgroundImage.isValid() && backgroundImage.getWidth() >= minImageWidth)
-            scaledBackground.draw (g, backgroundImage, bounds);
+            scaledBackground.draw (g, backgroundImage, bounds, quickArt);
         else
             g.drawRect (bounds, paintScale);
 
@@ -387,7 +398,10 @@ namespace ZibAudio::Oscilloscope
                 channelInfo.lanes.getUnchecked (i)->imageRect = getLaneArea (renderArea, i, channelInfo.columns, split) * scale;
         }
 
-        takeParentSnapshot();
+        // While the size changes the last frame is drawn scaled: the panel behind is taken
+        // when the display is laid out with quickArt off.
+        if (! quickArt)
+            takeParentSnapshot();
     }
 
     void Display::takeParentSnapshot()

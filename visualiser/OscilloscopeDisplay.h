@@ -94,6 +94,10 @@ namespace ZibAudio::Oscilloscope
         juce::Image parentSnapshot;
         CallCounter paintCounter;
         FpsLimiter refreshLimiter;
+        // While true (the owner's size is changing from frame to frame), art for a new size is
+        // scaled at the lowest quality; it is scaled again at full quality once this is false
+        // and the display is laid out again.
+        bool quickArt = false;
 
     private:
         // The layers, the composite and the frame cache are built in physical pixels: the
@@ -111,8 +115,8 @@ namespace ZibAudio::Oscilloscope
         {
             // Scales the art for bounds when the art or the size changed; false when nothing
             // is to be drawn (empty bounds).
-            bool update (const juce::Image& source, juce::Rectangle<float> bounds);
-            void draw (juce::Graphics& g, const juce::Image& source, juce::Rectangle<float> bounds);
+            bool update (const juce::Image& source, juce::Rectangle<float> bounds, bool quick);
+            void draw (juce::Graphics& g, const juce::Image& source, juce::Rectangle<float> bounds, bool quick);
 
             juce::Point<int> getOrigin() const noexcept { return area.getPosition() + cropOrigin; }
 
@@ -121,6 +125,7 @@ namespace ZibAudio::Oscilloscope
             juce::Rectangle<int> area;     // where the whole scaled art goes
             juce::Point<int> cropOrigin;   // where the cropped part starts within it
             int generation = 0;            // counts rescales
+            bool madeQuick = false;        // scaled at the lowest quality
         };
 
         // Everything below the render image (black, the parent's snapshot, the background),

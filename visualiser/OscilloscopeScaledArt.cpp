@@ -38,7 +38,7 @@ namespace ZibAudio::Oscilloscope
         }
     }
 
-    bool Display::ScaledArt::update (const juce::Image& art, juce::Rectangle<float> bounds)
+    bool Display::ScaledArt::update (const juce::Image& art, juce::Rectangle<float> bounds, bool quick)
     {
         const auto target = fittedArea (art, bounds).getSmallestIntegerContainer();
 
@@ -47,9 +47,11 @@ namespace ZibAudio::Oscilloscope
 
         // Scaled again only when the art or the size changes.
         if (art != source || target.getWidth() != area.getWidth() || target.getHeight() != area.getHeight()
-            || ! image.isValid())
+            || ! image.isValid() || (madeQuick && ! quick))
         {
-            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto scaled = art.rescaled (target.getWidth(), target.getHeight(),
+                                              quick ? juce::Graphics::lowResamplingQuality : juce::Graphics::highResamplingQuality);
+            madeQuick = quick;
             const auto visible = visibleBounds (scaled);
             image = visible.isEmpty() ? juce::Image() : scaled.getClippedImage (visible).createCopy();
             cropOrigin = visible.getPosition();
@@ -61,9 +63,9 @@ namespace ZibAudio::Oscilloscope
         return true;
     }
 
-    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds)
+    void Display::ScaledArt::draw (juce::Graphics& g, const juce::Image& art, juce::Rectangle<float> bounds, bool quick)
     {
-        if (update (art, bounds) && image.isValid())
+        if (update (art, bounds, quick) && image.isValid())
             g.drawImageAt (image, area.getX() + cropOrigin.x, area.getY() + cropOrigin.y);
     }
 }

@@ -28,10 +28,7 @@ namespace
         void resized() override
         {
             if (handler != nullptr)
-            {
-                const juce::ScopedLock sl (handler->lock);
-                handler->startTimer (500);
-            }
+                handler->editorResized();
         }
 
         PluginWindowHandler* handler = nullptr;
@@ -123,24 +120,33 @@ namespace
         int restoredCalls = 0;
     };
 
-    // Resizes the editor ten times, 100 ms apart; false when the machine was too busy to keep
-    // the pace (a gap of 450 ms or more would let the handler write in the middle).
-    bool resizeTenTimes (juce::Component& editor, std::function<juce::Point<int> (int)> sizeOfStep)
+    // The handler's clock, turned by hand: the save delay passes only when the test says so,
+    // however long the machine takes for a resize. It starts at the handler's own time, so a
+    // save that was already waiting keeps waiting.
+    struct HandClock
     {
-        // The handler hears of a resize somewhere inside setSize(): two resizes are at most the
-        // time from the start of one setSize() to the end of the next apart.
-        auto previousStart = juce::Time::getMillisecondCounter();
-        juce::uint32 longestGap = 0;
+        void drive (PluginWindowHandler& handler)
+        {
+            now = handler.clock();
+            handler.clock = [this] { return now; };
+        }
+
+        double now = 0.0;
+    };
+
+    // Resizes the editor ten times, 100 ms apart on the hand clock, and then lets more than the
+    // save delay pass in real time (the clock stands still meanwhile).
+    void resizeTenTimes (juce::Component& editor, HandClock& clock, std::function<juce::Point<int> (int)> sizeOfStep)
+    {
         for (int i = 0; i < 10; ++i)
         {
             const auto size = sizeOfStep (i);
-            const auto start = juce::Time::getMillisecondCounter();
             editor.setSize (size.x, size.y);
-            longestGap = juce::jmax (longestGap, juce::Time::getMillisecondCounter() - previousStart);
-            previousStart = start;
-            TestSupport::runMessageLoopFor (100);
+            clock.now += 100.0;
+            TestSupport::runMessageLoopFor (20);
         }
-        return longestGap < 450;
+
+        TestSupport::runMessageLoopFor ((int) PluginWindowHandler::saveDelayMs + 200);
     }
 }
 
@@ -233,43 +239,49 @@ TEST_F (WindowHandler, FolderInPlaceOfTheSettingsFileKeepsTheDefaultSize)
 TEST_F (WindowHandler, ManyResizesGiveOneWrite)
 {
     open();
+    HandClock clock;
+    clock.drive (*handler);
     WriteCounter writes (positionFile);
     ASSERT_TRUE (handler->isThreadRunning());
 
-    if (! resizeTenTimes (*editor, [] (int i) { return juce::Point<int> (1000 + 10 * i, 400 + 4 * i); }))
-        GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
-    EXPECT_EQ (writes.count(), 0);
+    resizeTenTimes (*editor, clock, [] (int i) { return juce::Point<int> (1000 + 10 * i, 400 + 4 * i); });
+    EXPECT_EQ (writes.count(), 0) << "a write before the save delay passed on the handler's clock";
 
     // The write comes from the handler's worker: on a loaded machine it can take a while.
-    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000);
+    clock.now += PluginWindowHandler::saveDelayMs;
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000));
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1090 436");
 }
 
-// The same burst through the editor that the processor makes, whose own resize code drives the handler.
+// The same burst through the editor that the processor makes, whose own resize code drives the
+// handler. The sizes are squares, of other proportions than the panel's: the panel's own area
+// within the last one is saved.
 TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSize)
 {
     TemporaryHome home;
+    HandClock clock;
     DrellowAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
     auto* editor = dynamic_cast<ZibAudioProcessorEditor*> (created.get());
     ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler != nullptr
-                                                                && editor->windowHandler->isThreadRunning(); }, 2000));
+    ASSERT_NE (editor->windowHandler, nullptr);
+    clock.drive (*editor->windowHandler);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 2000));
     const auto file = editor->windowHandler->positionFile;
-    TestSupport::runMessageLoopFor (100);
     WriteCounter writes (file);
 
-    if (! resizeTenTimes (*editor, [] (int i) { return juce::Point<int> (600 + 10 * i, 600 + 10 * i); }))
-        GTEST_SKIP() << "the machine was too busy to resize every 100 ms";
-    EXPECT_EQ (writes.count(), 0);
+    resizeTenTimes (*editor, clock, [] (int i) { return juce::Point<int> (600 + 10 * i, 600 + 10 * i); });
+    EXPECT_EQ (writes.count(), 0) << "a write before the save delay passed on the handler's clock";
 
     // The write comes from the handler's worker: on a loaded machine it can take a while.
-    TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000);
+    clock.now += PluginWindowHandler::saveDelayMs;
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000));
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
-    EXPECT_TRUE (file.loadFileAsString().endsWith (" 690 690")) << file.loadFileAsString();
+    // 690 / (983 / 400) = 280.8: a band of 204 pixels above and below the panel.
+    EXPECT_EQ (file.loadFileAsString(), "0 204 690 281");
     created.reset();
 }
 

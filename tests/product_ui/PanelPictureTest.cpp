@@ -9,6 +9,7 @@
 // every changed picture before committing it.
 #include "tools/screenshot/PanelPictures.h"
 
+#include "support/MessageLoop.h"
 #include "support/ReferencePictures.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,56 @@ TEST (PanelPicture, TheEditorLooksAsItsReferencePictures)
     }
 
     References::expectLikeReferences (pictures, referenceFolder, outputFolder, tolerance);
+}
+
+// A drag of the corner draws the panel's kept drawings scaled while the size changes; once it
+// has stood still, the art is made sharp again: back at the default size after a drag the
+// editor looks exactly like its reference picture, at 1x and at 2x, but for the display, whose
+// trace starts again at a new size.
+TEST (PanelPicture, AfterADragTheArtIsSharpAgain)
+{
+    using namespace PanelPictureCheck;
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale == 1.0f ? "1x" : "2x");
+        PanelPictures::Session session;
+        ASSERT_TRUE (session.isOpen());
+        session.feedDisplay (3.0);
+        auto& editor = *session.editor;
+        auto paintUntilSharp = [&]
+        {
+            return TestSupport::runMessageLoopUntil ([&]
+            {
+                (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+                return editor.panel.isArtSharp();
+            }, 5000);
+        };
+
+        // The drag starts at a larger size, with the drawings kept at that size.
+        editor.setSize (1250, 509);
+        ASSERT_TRUE (paintUntilSharp());
+
+        for (const int width : { 1200, 1100, 1000, PanelPictures::width })
+        {
+            editor.setSize (width, juce::roundToInt (width * 400.0 / 983.0));
+            (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+        }
+        ASSERT_EQ (editor.getWidth(), PanelPictures::width);
+        EXPECT_FALSE (editor.panel.isArtSharp()) << "the drag's steps drew from the kept drawings";
+        ASSERT_TRUE (paintUntilSharp());
+
+        const juce::String name = scale == 1.0f ? "panel" : "panel@2x";
+        const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name + ".png"));
+        ASSERT_TRUE (reference.isValid());
+        auto picture = session.render (scale);
+        ASSERT_EQ (picture.getBounds(), reference.getBounds());
+        {
+            const auto display = (editor.panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer();
+            juce::Graphics g (picture);
+            g.drawImage (reference.getClippedImage (display), display.toFloat());
+        }
+        TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
+                                                              outputFolder, tolerance);
+    }
 }

@@ -1,0 +1,171 @@
+#include "ResizeSettling.h"
+
+#include <cstring>
+#include <vector>
+
+namespace DrellowUI
+{
+
+namespace
+{
+    // Each target pixel takes the source pixel under its centre; `bytes` per pixel, a constant
+    // so that each copy is a single move.
+    template <size_t bytes>
+    void copyNearest (const juce::Image::BitmapData& from, juce::Image::BitmapData& to,
+                      int sourceWidth, int sourceHeight, int width, int height)
+    {
+        std::vector<int> columns ((size_t) width);
+        for (int x = 0; x < width; ++x)
+            columns[(size_t) x] = juce::jmin (sourceWidth - 1, (int) (((juce::int64) x * 2 + 1) * sourceWidth / (2 * width))) * from.pixelStride;
+
+        for (int y = 0; y < height; ++y)
+        {
+            const auto* in = from.getLinePointer (juce::jmin (sourceHeight - 1, (int) (((juce::int64) y * 2 + 1) * sourceHeight / (2 * height))));
+            auto* out = to.getLinePointer (y);
+
+            for (int x = 0; x < width; ++x, out += bytes)
+                std::memcpy (out, in + columns[(size_t) x], bytes);
+        }
+    }
+}
+
+void prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
+{
+    // A quarter larger than asked, and written once (cleared) when made: the first step of a
+    // drag then neither waits for new memory nor outgrows the store.
+    if (! store.isValid() || store.getFormat() != format || store.getWidth() < width || store.getHeight() < height)
+        store = juce::Image (format, juce::jmax (width, store.getWidth()) * 5 / 4, juce::jmax (height, store.getHeight()) * 5 / 4, true);
+}
+
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store)
+{
+    if (! source.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    prepareQuickStore (store, source.getFormat(), width, height);
+
+    auto result = store.getClippedImage ({ width, height });
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (result, juce::Image::BitmapData::writeOnly);
+
+    if (from.pixelStride == 4 && to.pixelStride == 4)
+        copyNearest<4> (from, to, source.getWidth(), source.getHeight(), width, height);
+    else if (from.pixelStride == 3 && to.pixelStride == 3)
+        copyNearest<3> (from, to, source.getWidth(), source.getHeight(), width, height);
+    else if (from.pixelStride == 1 && to.pixelStride == 1)
+        copyNearest<1> (from, to, source.getWidth(), source.getHeight(), width, height);
+    else
+        return source.rescaled (width, height, juce::Graphics::lowResamplingQuality);
+
+    return result;
+}
+
+ResizeSettling::ResizeSettling (std::function<void()> settled)
+    : onSettled (std::move (settled))
+{
+}
+
+ResizeSettling::~ResizeSettling()
+{
+    stopTimer();
+}
+
+void ResizeSettling::sizeChanged()
+{
+    resizing = true;
+    startTimer (settleMs);
+}
+
+void ResizeSettling::timerCallback()
+{
+    stopTimer();
+    resizing = false;
+
+    if (onSettled)
+        onSettled();
+}
+
+//==============================================================================
+ResizeTolerantImage::ResizeTolerantImage (juce::Component& c, const ResizeSettling& s) noexcept
+    : owner (c), settling (s)
+{
+}
+
+void ResizeTolerantImage::paint (juce::Graphics& g)
+{
+    const auto paintScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto compBounds = owner.getLocalBounds();
+    const auto imageBounds = compBounds * paintScale;
+
+    if (settling.isResizing() && image.isValid() && image.getBounds() != imageBounds
+        && juce::approximatelyEqual (paintScale, scale) && ! compBounds.isEmpty())
+    {
+        // Scaled by the nearest pixel to the new size and copied as a sharp drawing is.
+        if (scaledImage.getBounds() != imageBounds)
+            scaledImage = scaledQuickly (image, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), scaledStore);
+
+        g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+        g.drawImageTransformed (scaledImage, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) scaledImage.getWidth(),
+                                                                           (float) compBounds.getHeight() / (float) scaledImage.getHeight()), false);
+        return;
+    }
+
+    // From here on the framework's own buffering, step by step, so the pixels are its pixels.
+    scale = paintScale;
+    scaledImage = {};
+
+    if (image.isNull() || image.getBounds() != imageBounds)
+    {
+        image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+                             ! owner.isOpaque());
+        validArea.clear();
+    }
+
+    if (! validArea.containsRectangle (compBounds))
+    {
+        juce::Graphics imG (image);
+        auto& lg = imG.getInternalContext();
+        lg.addTransform (juce::AffineTransform::scale (scale));
+
+        for (auto& i : validArea)
+            lg.excludeClipRectangle (i);
+
+        if (! owner.isOpaque())
+        {
+            lg.setFill (juce::Colours::transparentBlack);
+            lg.fillRect (compBounds, true);
+            lg.setFill (juce::Colours::black);
+        }
+
+        owner.paintEntireComponent (imG, true);
+        prepareQuickStore (scaledStore, image.getFormat(), image.getWidth(), image.getHeight());
+    }
+
+    validArea = compBounds;
+
+    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) imageBounds.getWidth(),
+                                                                 (float) compBounds.getHeight() / (float) imageBounds.getHeight()), false);
+}
+
+bool ResizeTolerantImage::invalidateAll()
+{
+    validArea.clear();
+    return true;
+}
+
+bool ResizeTolerantImage::invalidate (const juce::Rectangle<int>& area)
+{
+    validArea.subtract (area);
+    return true;
+}
+
+void ResizeTolerantImage::releaseResources()
+{
+    image = juce::Image();
+    scaledImage = juce::Image();
+    scaledStore = juce::Image();
+}
+
+} // namespace DrellowUI

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace DrellowUI
+{
+
+// Whether the panel's size is changing from frame to frame (a corner being dragged, a host
+// resizing its window): from a size change until settleMs have passed without another one.
+// Then onSettled runs, and the panel makes its art sharp for the size it ended at. While the
+// size changes, art made for an earlier size is drawn scaled instead of being made again at
+// every step. Message thread only.
+class ResizeSettling final : private juce::Timer
+{
+public:
+    explicit ResizeSettling (std::function<void()> settled);
+    ~ResizeSettling() override;
+
+    void sizeChanged();
+    bool isResizing() const noexcept { return resizing; }
+
+    static constexpr int settleMs = 120;
+
+private:
+    void timerCallback() override;
+
+    std::function<void()> onSettled;
+    bool resizing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ResizeSettling)
+};
+
+// The image scaled to width x height by taking the nearest pixel: a small part of a smooth
+// rescale's time, for drawings that stand in for a frame or two of a drag. The pixels are
+// written into `store` (made larger when too small) and the result is the part that holds them.
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store);
+
+// Makes `store` ready for scaledQuickly at about this size, ahead of a drag.
+void prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
+
+// A component's drawing kept in an image, exactly as the framework's buffering keeps it
+// (setBufferedToImage), except that while the panel's size is changing, a drawing made at the
+// same pixel scale for another size is drawn scaled to the component's size instead of being
+// made again; the first paint after the size has settled makes it sharp.
+class ResizeTolerantImage final : public juce::CachedComponentImage
+{
+public:
+    ResizeTolerantImage (juce::Component& owner, const ResizeSettling& settling) noexcept;
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override;
+
+private:
+    juce::Component& owner;
+    const ResizeSettling& settling;
+    juce::Image image, scaledImage, scaledStore;
+    juce::RectangleList<int> validArea;
+    float scale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE (ResizeTolerantImage)
+};
+
+} // namespace DrellowUI
