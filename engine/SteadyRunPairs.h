@@ -1,7 +1,8 @@
 // The steady run's first pass two samples at a time, for the AVX2 build: one 256-bit register
 // holds tape 1 and tape 2 of one sample, then of the next, and every lane does the operations of
-// the first pass's one-sample code for its head and sample. Like SteadyRunLoops.h, included by
-// SteadyRun.cpp in the namespaces of both builds (no include guard); only the AVX2 build uses it.
+// the first pass's one-sample code for its head and sample. It opens with what the passes of both
+// builds share: what the first pass leaves for the second and the frames at the heads. Like
+// SteadyRunLoops.h, included by SteadyRun.cpp in the namespaces of both builds (no include guard).
 
     namespace
     {
@@ -26,6 +27,21 @@
             }
         };
 
+        // The frame a head reads at frame index f, or silence off the tape. (A disabled head's
+        // position may be anything: the unsigned compare also turns away negatives.)
+        inline const double* readFrameAt (const DspRegisters::Tape& tape, int32_t f) noexcept
+        {
+            return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (tape.frames)
+                       ? tape.data + static_cast<int64_t> (f) * tape.channels
+                       : silence;
+        }
+
+        // The frame the write head writes at pos, or null off the tape.
+        inline double* writeFrameAt (const DspRegisters::Tape& tape, int32_t pos) noexcept
+        {
+            return pos >= 0 && static_cast<int64_t> (pos) < tape.frames ? tape.data + static_cast<int64_t> (pos) * tape.channels : nullptr;
+        }
+
         // What the first pass keeps for the whole chunk, as the one-sample code works it out.
         struct FirstPassValues
         {
@@ -34,7 +50,6 @@
             bool edgeIsZero, closingDivisorIsZero;
             Vec offset, direction, halfSpeed, stopped;
             DspRegisters::Tape tape;
-            const double* silence;
         };
 
         template <bool isWide, typename Unused = void>
@@ -72,19 +87,6 @@
             {
             }
 
-            const double* frameAt (int32_t f) const noexcept
-            {
-                return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (v.tape.frames)
-                           ? v.tape.data + static_cast<int64_t> (f) * v.tape.channels
-                           : v.silence;
-            }
-
-            double* writeFrameAt (int32_t pos) const noexcept
-            {
-                return pos >= 0 && static_cast<int64_t> (pos) < v.tape.frames ? v.tape.data + static_cast<int64_t> (pos) * v.tape.channels
-                                                                                 : nullptr;
-            }
-
             // Samples j and j + 1 when neither wraps the write head, latches a trigger or reads
             // outside the plain reduction; returns false, changing nothing, for any other pair.
             template <bool wobbles, bool bothEnabled>
@@ -116,8 +118,8 @@
                 const Wide r = _mm256_sub_pd (x, _mm256_and_pd (_mm256_cmp_pd (absLoop, x, _CMP_LE_OS), absLoop));
 
                 writeCounter = counter1;
-                reads.writeAt[j] = writeFrameAt (pos0);
-                reads.writeAt[j + 1] = writeFrameAt (pos1);
+                reads.writeAt[j] = writeFrameAt (v.tape, pos0);
+                reads.writeAt[j + 1] = writeFrameAt (v.tape, pos1);
 
                 Wide audioPos = r, visualPos = r;
                 if constexpr (wobbles)
@@ -129,10 +131,10 @@
 
                 {
                     const __m128i index = _mm256_cvttpd_epi32 (audioPos);
-                    reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
-                    reads.head2[j] = frameAt (_mm_extract_epi32 (index, 1));
-                    reads.head1[j + 1] = frameAt (_mm_extract_epi32 (index, 2));
-                    reads.head2[j + 1] = frameAt (_mm_extract_epi32 (index, 3));
+                    reads.head1[j] = readFrameAt (v.tape, _mm_cvtsi128_si32 (index));
+                    reads.head2[j] = readFrameAt (v.tape, _mm_extract_epi32 (index, 1));
+                    reads.head1[j + 1] = readFrameAt (v.tape, _mm_extract_epi32 (index, 2));
+                    reads.head2[j + 1] = readFrameAt (v.tape, _mm_extract_epi32 (index, 3));
                 }
                 prefetch (reads.writeAt[j + 1]);
                 prefetch (reads.head1[j + 1]);
