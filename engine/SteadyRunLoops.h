@@ -8,6 +8,21 @@
 
     namespace
     {
+        // The chunk's columns: the inputs and the outputs from the chunk's first sample on.
+        struct Columns
+        {
+            const double* inL;
+            const double* inR;
+            TapeMix::Outputs out;
+        };
+
+        inline Columns columnsFrom (const double* const* inputs, double* const* outputs, int start) noexcept
+        {
+            return { inputs[0] + start, inputs[1] + start,
+                     { outputs[0] + start, outputs[1] + start, outputs[2] + start, outputs[3] + start, outputs[4] + start,
+                       outputs[5] + start } };
+        }
+
         //==============================================================================================
         // The first pass, one sample: where the heads read, with which gains, and the visual outputs
 
@@ -21,7 +36,7 @@
             const double divisor = 1.0 - (1.0 - k.edge);
             return { k.loop, std::fabs (k.loop), loops, both (k.edge), both (1.0 - k.edge), both (divisor), k.edge == 0.0,
                      divisor == 0.0, _mm_and_pd (reversing, loops), select (reversing, both (-1.0), both (1.0)),
-                     _mm_cmpeq_pd (k.speed, both (0.5)), _mm_cmple_pd (k.speed, both (0.0)), k.tape };
+                     _mm_cmpeq_pd (k.speed, both (0.5)), _mm_cmple_pd (k.speed, both (0.0)), { k.tape, silence } };
         }
 
         // The write head moved on by one sample. A wrap that latches a freeze, or a position of 1
@@ -29,15 +44,16 @@
         // (The run starts with the counter above -1 and a wrap leaves it above -1, so counter + 1
         // is either 0 or at least 2^-53: the flush would leave it as it is and is not in the
         // chain from one sample to the next.)
-        [[gnu::always_inline]] inline bool moveWriteHead (const Settings& k, double writeCounter, double& counter, int32_t& pos) noexcept
+        [[gnu::always_inline]] inline bool moveWriteHead (const Settings& k, const FirstPassValues& v, double writeCounter, double& counter,
+                                                          int32_t& pos) noexcept
         {
             counter = writeCounter + 1.0;
-            if (counter >= k.loop)
+            if (counter >= v.loop)
             {
                 if (! k.wrapKeepsLatch)
                     return false;
-                const int32_t wraps = DspNumerics::truncToInt32 (counter / k.loop);
-                counter = counter - static_cast<double> (wraps) * k.loop;
+                const int32_t wraps = DspNumerics::truncToInt32 (counter / v.loop);
+                counter = counter - static_cast<double> (wraps) * v.loop;
             }
             pos = DspNumerics::truncToInt32 (counter);
             return pos != 1;
@@ -76,10 +92,10 @@
         // The frames the second pass writes and reads (without interpolation), asked for ahead.
         [[gnu::always_inline]] inline void findFrames (const FirstPassValues& v, Reads& reads, int j, int32_t pos, Vec audioPos) noexcept
         {
-            reads.writeAt[j] = writeFrameAt (v.tape, pos);
+            reads.writeAt[j] = v.frames.write (pos);
             const __m128i index = _mm_cvttpd_epi32 (audioPos);
-            reads.head1[j] = readFrameAt (v.tape, _mm_cvtsi128_si32 (index));
-            reads.head2[j] = readFrameAt (v.tape, _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
+            reads.head1[j] = v.frames.read (_mm_cvtsi128_si32 (index));
+            reads.head2[j] = v.frames.read (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
             prefetch (reads.writeAt[j]);
             prefetch (reads.head1[j]);
             prefetch (reads.head2[j]);
@@ -124,27 +140,27 @@
         // The visual outputs; a disabled head's visual position is 0. (The visual position is
         // within 8 loops either side of 0, so q is finite.)
         template <bool bothEnabled>
-        [[gnu::always_inline]] inline void visualOutputs (const Settings& k, const FirstPassValues& v, const TapeMix::Outputs& o, int i,
+        [[gnu::always_inline]] inline void visualOutputs (const Settings& k, const FirstPassValues& v, double* visual1, double* visual2,
                                                           Vec visualPos) noexcept
         {
             if constexpr (! bothEnabled)
                 visualPos = _mm_and_pd (k.enabled, visualPos);
             const Vec q = _mm_div_pd (visualPos, v.loops);
             const Vec visual = _mm_sub_pd (_mm_mul_pd (both (2.0), q), both (1.0));
-            _mm_store_sd (o.visual1 + i, visual);
-            _mm_storeh_pd (o.visual2 + i, visual);
+            _mm_store_sd (visual1, visual);
+            _mm_storeh_pd (visual2, visual);
         }
 
-        // Sample j of the chunk (start + j of the block); false, having changed nothing, when it
-        // is not steady.
+        // Sample j of the chunk, with the chunk's visual outputs; false, having changed nothing,
+        // when it is not steady.
         template <bool wobbles, bool bothEnabled>
         [[gnu::always_inline]] inline bool firstPassSample (const Settings& k, const WindowBounds& windows, const FirstPassValues& v,
-                                                            double& writeCounter, const Vec* wobble, Reads& reads,
-                                                            const TapeMix::Outputs& o, int start, int j) noexcept
+                                                            double& writeCounter, const Vec* wobble, Reads& reads, double* visual1,
+                                                            double* visual2, int j) noexcept
         {
             double counter;
             int32_t pos;
-            if (! moveWriteHead (k, writeCounter, counter, pos))
+            if (! moveWriteHead (k, v, writeCounter, counter, pos))
                 return false;
             const Vec positions = both (static_cast<double> (pos));
             Vec r;
@@ -157,7 +173,7 @@
             findFrames (v, reads, j, pos, audioPos);
             reads.windowGain[j] = windowGain (v, windows, r);
             reads.distanceGain[j] = distanceGain (k, positions, audioPos);
-            visualOutputs<bothEnabled> (k, v, o, start + j, visualPos);
+            visualOutputs<bothEnabled> (k, v, visual1 + j, visual2 + j, visualPos);
             return true;
         }
 
@@ -166,24 +182,26 @@
         // visual outputs; none of this touches the tape. Returns the number of samples done.
         template <bool wobbles, bool bothEnabled>
         [[gnu::always_inline]] inline int firstPass (const Settings& k, const WindowBounds& windows, const FirstPassValues& v,
-                                                     double& writeCounter, const Vec* wobble, Reads& reads, const TapeMix::Outputs& o,
-                                                     int start, int count) noexcept
+                                                     double& writeCounter, const Vec* wobble, Reads& reads, const Columns& c,
+                                                     int count) noexcept
         {
             [[maybe_unused]] const SamplePairs<wide> pairs (k, windows, v);
+            double* const visual1 = c.out.visual1;
+            double* const visual2 = c.out.visual2;
             double counter = writeCounter;
             int done = 0;
             for (; done < count; ++done)
             {
                 if constexpr (wide)
                 {
-                    // Two samples at a time while they are ordinary; any other goes one by one.
+                    // Two samples at a time while they are ordinary (most are); any other goes one by one.
                     while (done + 2 <= count
-                           && pairs.template run<wobbles, bothEnabled> (counter, done, wobble, reads, o.visual1 + start, o.visual2 + start))
+                           && pairs.template run<wobbles, bothEnabled> (counter, done, wobble, reads, visual1, visual2))
                         done += 2;
                     if (done >= count)
                         break;
                 }
-                if (! firstPassSample<wobbles, bothEnabled> (k, windows, v, counter, wobble, reads, o, start, done))
+                if (! firstPassSample<wobbles, bothEnabled> (k, windows, v, counter, wobble, reads, visual1, visual2, done))
                     break;
             }
             writeCounter = counter;
@@ -221,18 +239,15 @@
         }
 
         template <bool bothEnabled>
-        [[gnu::always_inline]] inline void secondPass (const Settings& k, const Reads& reads, State& state, const double* const* inputs,
-                                                       const TapeMix::Outputs& o, int start, int done) noexcept
+        [[gnu::always_inline]] inline void secondPass (const Settings& k, const Reads& reads, State& state, const Columns& c, int done) noexcept
         {
-            const double* inL = inputs[0] + start;
-            const double* inR = inputs[1] + start;
             const Vec feedback = both (k.feedback);
             const Vec dry = both (k.dry), wet = both (k.wet);
             Vec filterL = state.filterL, filterR = state.filterR;
 
             for (int j = 0; j < done; ++j)
             {
-                const Vec input = lanes (inL[j], inR[j]);
+                const Vec input = lanes (c.inL[j], c.inR[j]);
                 Vec frame1, frame2;
                 reads.recordAndRead (j, input, feedback, frame1, frame2);
                 const Vec g = reads.windowGain[j];
@@ -242,7 +257,7 @@
                 Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sL, g), h), filterL), k.coefL), filterL);
                 Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (_mm_mul_pd (_mm_mul_pd (sR, g), h), filterR), k.coefR), filterR);
                 shine<bothEnabled> (k, filterL, filterR, yL, yR);
-                TapeMix::mixPair (o, start + j, input, dry, wet, yL, yR, k.gains, k.pans);
+                TapeMix::mixPair (c.out, j, input, dry, wet, yL, yR, k.gains, k.pans);
             }
 
             state.filterL = filterL;
@@ -254,13 +269,11 @@
         // of the loop above; for the AVX2 build with both heads enabled (a template, so that only
         // that build makes it).
         template <bool isWide>
-        [[gnu::always_inline]] inline void secondPassWide (const Settings& k, const Reads& reads, State& state, const double* const* inputs,
-                                                           const TapeMix::Outputs& o, int start, int done) noexcept
+        [[gnu::always_inline]] inline void secondPassWide (const Settings& k, const Reads& reads, State& state, const Columns& c,
+                                                           int done) noexcept
         {
             static_assert (isWide);
             using Wide = __m256d;
-            const double* inL = inputs[0] + start;
-            const double* inR = inputs[1] + start;
             const Vec feedback = both (k.feedback);
             const Vec dry = both (k.dry), wet = both (k.wet);
             const Wide coef = _mm256_set_m128d (k.coefR, k.coefL);
@@ -274,7 +287,7 @@
 
             for (int j = 0; j < done; ++j)
             {
-                const Vec input = lanes (inL[j], inR[j]);
+                const Vec input = lanes (c.inL[j], c.inR[j]);
                 Vec frame1, frame2;
                 reads.recordAndRead (j, input, feedback, frame1, frame2);
                 const Wide s = _mm256_set_m128d (_mm_unpackhi_pd (frame1, frame2), _mm_unpacklo_pd (frame1, frame2));
@@ -295,12 +308,12 @@
                 const Vec right = _mm256_extractf128_pd (panned, 1);
                 const Vec wetSum = _mm_add_pd (_mm_unpacklo_pd (left, right), _mm_unpackhi_pd (left, right));
                 const Vec out = _mm_add_pd (_mm_mul_pd (input, dry), _mm_mul_pd (wet, wetSum));
-                _mm_store_sd (o.left + start + j, out);
-                _mm_storeh_pd (o.right + start + j, out);
+                _mm_store_sd (c.out.left + j, out);
+                _mm_storeh_pd (c.out.right + j, out);
 
                 const Vec audio = _mm_add_pd (_mm256_castpd256_pd128 (gained), _mm256_extractf128_pd (gained, 1));
-                _mm_store_sd (o.audio1 + start + j, audio);
-                _mm_storeh_pd (o.audio2 + start + j, audio);
+                _mm_store_sd (c.out.audio1 + j, audio);
+                _mm_storeh_pd (c.out.audio2 + j, audio);
             }
 
             state.filterL = _mm256_castpd256_pd128 (filter);
@@ -323,12 +336,12 @@
         {
             Reads reads;
             const FirstPassValues values = firstPassValues (k);
-            const TapeMix::Outputs o = TapeMix::outputsOf (outputs);
-            const int done = firstPass<wobbles, bothEnabled> (k, windows, values, state.writeCounter, wobble, reads, o, start, count);
+            const Columns c = columnsFrom (inputs, outputs, start);
+            const int done = firstPass<wobbles, bothEnabled> (k, windows, values, state.writeCounter, wobble, reads, c, count);
             if constexpr (wide && bothEnabled)
-                secondPassWide<wide> (k, reads, state, inputs, o, start, done);
+                secondPassWide<wide> (k, reads, state, c, done);
             else
-                secondPass<bothEnabled> (k, reads, state, inputs, o, start, done);
+                secondPass<bothEnabled> (k, reads, state, c, done);
             return done;
         }
 
