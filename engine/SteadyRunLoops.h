@@ -23,6 +23,17 @@
                        outputs[5] + start } };
         }
 
+        // A sample that ends the run early is rare. Told so, the baseline build lays out its
+        // one-sample code, its hot path, for the samples that go on; the AVX2 build, whose hot path
+        // is the two-sample code, runs faster left to its own layout.
+        [[gnu::always_inline]] inline bool endsRun (bool ends) noexcept
+        {
+            if constexpr (wide)
+                return ends;
+            else
+                return __builtin_expect (ends, 0);
+        }
+
         //==============================================================================================
         // The first pass, one sample: where the heads read, with which gains, and the visual outputs
 
@@ -160,11 +171,11 @@
         {
             double counter;
             int32_t pos;
-            if (! moveWriteHead (k, v, writeCounter, counter, pos))
+            if (endsRun (! moveWriteHead (k, v, writeCounter, counter, pos)))
                 return false;
             const Vec positions = both (static_cast<double> (pos));
             Vec r;
-            if (! readPositions<bothEnabled> (k, v, positions, r))
+            if (endsRun (! readPositions<bothEnabled> (k, v, positions, r)))
                 return false;
 
             writeCounter = counter;
@@ -201,7 +212,7 @@
                     if (done >= count)
                         break;
                 }
-                if (! firstPassSample<wobbles, bothEnabled> (k, windows, v, counter, wobble, reads, visual1, visual2, done))
+                if (endsRun (! firstPassSample<wobbles, bothEnabled> (k, windows, v, counter, wobble, reads, visual1, visual2, done)))
                     break;
             }
             writeCounter = counter;
