@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 // Numeric building blocks of the DSP patch. Conversions to integers behave exactly as the
@@ -23,6 +24,11 @@ namespace DspNumerics
     inline bool isFiniteValue (double x) noexcept
     {
         return std::fabs (x) < finiteLimit; // false for NaN and infinities too
+    }
+
+    inline bool sameBits (double a, double b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof a) == 0;
     }
 
     inline double sign (double x) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspRegisters.h"
+#include "TapeMix.h"
 #include "TapePair.h"
 
 // The patch in its steady state, where most of it stands still: the loop length, the Age depths,
@@ -28,7 +29,7 @@ namespace SteadyRun
         Vec depth;                // at rest
         Vec coefL, coefR;
         Vec gains;                // smoothed gains, at rest
-        Vec leftOuter, leftInner, rightOuter, rightInner; // pan law factors
+        TapeMix::PanFactors pans;
     };
 
     // What moves.

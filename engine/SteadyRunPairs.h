@@ -1,7 +1,9 @@
 // The steady run's first pass two samples at a time, for the AVX2 build: one 256-bit register
 // holds tape 1 and tape 2 of one sample, then of the next, and every lane does the operations of
-// the first pass's one-sample code for its head and sample. Like SteadyRunLoops.h, included by
-// SteadyRun.cpp in the namespaces of both builds (no include guard); only the AVX2 build uses it.
+// the first pass's one-sample code for its head and sample. It opens with what the passes of both
+// builds share: what the first pass leaves for the second, what it keeps for a chunk and the
+// frames at the heads. Like
+// SteadyRunLoops.h, included by SteadyRun.cpp in the namespaces of both builds (no include guard).
 
     namespace
     {
@@ -26,6 +28,27 @@
             }
         };
 
+        // The tape's frames as the first pass finds them: where a head reads at frame index f,
+        // silence off the tape (a disabled head's position may be anything: the unsigned compare
+        // also turns away negatives), and where the write head writes at pos, null off the tape.
+        struct TapeFrames
+        {
+            DspRegisters::Tape tape;
+            const double* silence;
+
+            inline const double* read (int32_t f) const noexcept
+            {
+                return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (tape.frames)
+                           ? tape.data + static_cast<int64_t> (f) * tape.channels
+                           : silence;
+            }
+
+            inline double* write (int32_t pos) const noexcept
+            {
+                return pos >= 0 && static_cast<int64_t> (pos) < tape.frames ? tape.data + static_cast<int64_t> (pos) * tape.channels : nullptr;
+            }
+        };
+
         // What the first pass keeps for the whole chunk, as the one-sample code works it out.
         struct FirstPassValues
         {
@@ -33,8 +56,7 @@
             Vec loops, edges, closingEdges, closingDivisor;
             bool edgeIsZero, closingDivisorIsZero;
             Vec offset, direction, halfSpeed, stopped;
-            DspRegisters::Tape tape;
-            const double* silence;
+            TapeFrames frames;
         };
 
         template <bool isWide, typename Unused = void>
@@ -57,32 +79,22 @@
             static Wide magnitude (Wide x) noexcept { return _mm256_andnot_pd (all (-0.0), x); }
             static Wide finite (Wide x) noexcept { return _mm256_cmp_pd (magnitude (x), all (DspNumerics::finiteLimit), _CMP_LT_OS); }
 
-            const FirstPassValues& v;
+            double loop;
+            bool edgeIsZero, closingDivisorIsZero;
+            TapeFrames frames;
             Wide loops, edges, closingEdges, closingDivisor, offset, direction, speed, halfSpeed, stopped;
             Wide twiceAbsLoop, absLoop, openingBelow, closingFrom, reversed, enabled;
             int enabledBits;
 
             SamplePairs (const Settings& k, const WindowBounds& w, const FirstPassValues& values) noexcept
-                : v (values), loops (twice (values.loops)), edges (twice (values.edges)), closingEdges (twice (values.closingEdges)),
+                : loop (values.loop), edgeIsZero (values.edgeIsZero), closingDivisorIsZero (values.closingDivisorIsZero),
+                  frames (values.frames), loops (twice (values.loops)), edges (twice (values.edges)), closingEdges (twice (values.closingEdges)),
                   closingDivisor (twice (values.closingDivisor)), offset (twice (values.offset)), direction (twice (values.direction)),
                   speed (twice (k.speed)), halfSpeed (twice (values.halfSpeed)), stopped (twice (values.stopped)),
                   twiceAbsLoop (all (2.0 * values.absLoop)), absLoop (all (values.absLoop)), openingBelow (twice (w.openingBelow)),
                   closingFrom (twice (w.closingFrom)), reversed (twice (k.reversed)), enabled (twice (k.enabled)),
                   enabledBits (k.enabledBits | (k.enabledBits << 2))
             {
-            }
-
-            const double* frameAt (int32_t f) const noexcept
-            {
-                return static_cast<uint64_t> (static_cast<int64_t> (f)) < static_cast<uint64_t> (v.tape.frames)
-                           ? v.tape.data + static_cast<int64_t> (f) * v.tape.channels
-                           : v.silence;
-            }
-
-            double* writeFrameAt (int32_t pos) const noexcept
-            {
-                return pos >= 0 && static_cast<int64_t> (pos) < v.tape.frames ? v.tape.data + static_cast<int64_t> (pos) * v.tape.channels
-                                                                                 : nullptr;
             }
 
             // Samples j and j + 1 when neither wraps the write head, latches a trigger or reads
@@ -92,7 +104,7 @@
             {
                 const double counter0 = writeCounter + 1.0;
                 const double counter1 = counter0 + 1.0;
-                if (counter1 >= v.loop)
+                if (counter1 >= loop)
                     return false;
                 const int32_t pos0 = DspNumerics::truncToInt32 (counter0);
                 const int32_t pos1 = DspNumerics::truncToInt32 (counter1);
@@ -116,8 +128,8 @@
                 const Wide r = _mm256_sub_pd (x, _mm256_and_pd (_mm256_cmp_pd (absLoop, x, _CMP_LE_OS), absLoop));
 
                 writeCounter = counter1;
-                reads.writeAt[j] = writeFrameAt (pos0);
-                reads.writeAt[j + 1] = writeFrameAt (pos1);
+                reads.writeAt[j] = frames.write (pos0);
+                reads.writeAt[j + 1] = frames.write (pos1);
 
                 Wide audioPos = r, visualPos = r;
                 if constexpr (wobbles)
@@ -129,10 +141,10 @@
 
                 {
                     const __m128i index = _mm256_cvttpd_epi32 (audioPos);
-                    reads.head1[j] = frameAt (_mm_cvtsi128_si32 (index));
-                    reads.head2[j] = frameAt (_mm_extract_epi32 (index, 1));
-                    reads.head1[j + 1] = frameAt (_mm_extract_epi32 (index, 2));
-                    reads.head2[j + 1] = frameAt (_mm_extract_epi32 (index, 3));
+                    reads.head1[j] = frames.read (_mm_cvtsi128_si32 (index));
+                    reads.head2[j] = frames.read (_mm_extract_epi32 (index, 1));
+                    reads.head1[j + 1] = frames.read (_mm_extract_epi32 (index, 2));
+                    reads.head2[j + 1] = frames.read (_mm_extract_epi32 (index, 3));
                 }
                 prefetch (reads.writeAt[j + 1]);
                 prefetch (reads.head1[j + 1]);
@@ -151,12 +163,12 @@
                     }
                     if (_mm256_movemask_pd (opening) != 0)
                     {
-                        const Wide q = v.edgeIsZero ? all (0.0) : _mm256_div_pd (ph, edges);
+                        const Wide q = edgeIsZero ? all (0.0) : _mm256_div_pd (ph, edges);
                         g = pick (opening, _mm256_and_pd (finite (q), q), g);
                     }
                     if (_mm256_movemask_pd (closing) != 0)
                     {
-                        const Wide q2 = v.closingDivisorIsZero ? all (0.0) : _mm256_div_pd (_mm256_sub_pd (ph, closingEdges), closingDivisor);
+                        const Wide q2 = closingDivisorIsZero ? all (0.0) : _mm256_div_pd (_mm256_sub_pd (ph, closingEdges), closingDivisor);
                         g = pick (closing, pick (finite (q2), _mm256_sub_pd (all (1.0), q2), all (1.0)), g);
                     }
                 }

@@ -14,6 +14,9 @@
     {
         constexpr int chunkLength = 64;
 
+        // What a head reads off the tape.
+        constexpr double silence[2] = { 0.0, 0.0 };
+
         // Asks for the tape frame that the second pass reads (or writes) while the first pass
         // still works: the tape is far too large to stay in the caches between blocks. A hint
         // only (a null or any other address is fine); it changes no value.

@@ -81,24 +81,13 @@ namespace TapePair
 
     inline BlockValues blockValues (const TapeReadHead::Parameters& p1, const TapeReadHead::Parameters& p2) noexcept
     {
-        using DspNumerics::isFiniteValue;
         BlockValues v;
         v.enabled = _mm_cmpneq_pd (lanes (p1.enabled, p2.enabled), both (0.0));
         v.enabledBits = _mm_movemask_pd (v.enabled);
         v.reversed = _mm_cmpneq_pd (lanes (p1.reverse, p2.reverse), both (0.0));
 
-        auto depthTarget = [] (double age)
-        {
-            const double a = age * 0.01;
-            return isFiniteValue (a) ? a * 0.03 : 0.0;
-        };
-        auto cutoff = [] (double shineSetting)
-        {
-            const double shine = shineSetting * 0.01;
-            return isFiniteValue (shine) ? shine * 19300.0 + 700.0 : 700.0;
-        };
-        v.depthTarget = lanes (depthTarget (p1.age), depthTarget (p2.age));
-        v.cutoff = lanes (cutoff (p1.shine), cutoff (p2.shine));
+        v.depthTarget = lanes (TapeReadHead::depthTarget (p1.age), TapeReadHead::depthTarget (p2.age));
+        v.cutoff = lanes (TapeReadHead::cutoff (p1.shine), TapeReadHead::cutoff (p2.shine));
         return v;
     }
 
@@ -129,22 +118,14 @@ namespace TapePair
         double edge;
     };
 
-    // True when the Age depth of the enabled heads is at rest: the smoothing step leaves it as
-    // it is, so it stays for the rest of the block (its target is the block's).
-    inline bool depthAtRest (const Heads& h, const BlockValues& v) noexcept
-    {
-        const Vec moved = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
-        return sameBits (select (v.enabled, moved, h.depth), h.depth);
-    }
+    //==============================================================================================
+    // The steps of one sample
 
-    // One sample of both heads. Returns false, having changed nothing, when a head's read
-    // position needs the general reduction into the loop; the caller then runs the heads one
-    // by one.
-    [[gnu::always_inline]] inline bool process (Heads& h, const BlockValues& v, const SampleContext& c, Output& out) noexcept
+    // The read positions reduced into the loop, as the head's own reduction does it for the
+    // positions within two loops either side of 0. False, with `r` unset, when an enabled
+    // head's position is further out.
+    inline bool readPositions (const Heads& h, const BlockValues& v, const SampleContext& c, Vec& r) noexcept
     {
-        using namespace DspNumerics;
-
-        // Read position
         const double position = static_cast<double> (c.pos);
         const Vec x = _mm_mul_pd (select (_mm_cmpneq_pd (h.reverseLatch, both (0.0)), both (c.loop - position), both (position)),
                                   h.speedLatch);
@@ -156,93 +137,149 @@ namespace TapePair
         if ((_mm_movemask_pd (_mm_or_pd (inside, _mm_or_pd (above, below))) & v.enabledBits) != v.enabledBits)
             return false;
 
-        Vec r = select (above, _mm_sub_pd (x, both (absLoop)), x);
+        r = select (above, _mm_sub_pd (x, both (absLoop)), x);
         r = select (below, _mm_add_pd (x, both (absLoop)), r);
+        return true;
+    }
 
-        // Age depth
-        const Vec depth = flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
-        h.depth = select (v.enabled, depth, h.depth);
+    // The Age depths one glide step on.
+    inline Vec glidedDepth (const Heads& h, const BlockValues& v) noexcept
+    {
+        return flush (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (v.depthTarget, h.depth), both (0.04)), h.depth));
+    }
 
-        // Wobble: the shared ramp moves once per head that uses it, tape 1 first.
+    inline void glideDepth (Heads& h, const BlockValues& v) noexcept
+    {
+        h.depth = select (v.enabled, glidedDepth (h, v), h.depth);
+    }
+
+    struct Positions
+    {
+        Vec audio, visual;
+    };
+
+    // The wobble: the shared ramp moves once per head that uses it, tape 1 first.
+    inline Positions wobble (const Heads& h, const BlockValues& v, DspRegisters::Ramp& ramp, Vec r) noexcept
+    {
         double w1 = 0.0, w2 = 0.0;
         const int wobbling = _mm_movemask_pd (_mm_cmpneq_pd (h.depth, both (0.0))) & v.enabledBits;
         if (wobbling != 0)
         {
-            if ((wobbling & 1) != 0) w1 = std::fabs (RandomRamp::next (c.ramp, lane0 (h.depth)));
-            if ((wobbling & 2) != 0) w2 = std::fabs (RandomRamp::next (c.ramp, lane1 (h.depth)));
+            if ((wobbling & 1) != 0) w1 = std::fabs (RandomRamp::next (ramp, lane0 (h.depth)));
+            if ((wobbling & 2) != 0) w2 = std::fabs (RandomRamp::next (ramp, lane1 (h.depth)));
         }
         const Vec w = lanes (w1, w2);
-        const Vec audioPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), w));
-        const Vec visualPos = _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w)));
+        return { _mm_mul_pd (r, _mm_sub_pd (both (1.0), w)), _mm_mul_pd (r, _mm_sub_pd (both (1.0), _mm_mul_pd (both (17.0), w))) };
+    }
 
-        // Window phase (the speed factors are 0, 0.5, 1 and 2)
-        Vec ph = _mm_div_pd (r, both (c.loop));
+    // The window phases (the speed factors are 0, 0.5, 1 and 2).
+    inline Vec windowPhase (const Heads& h, Vec r, double loop) noexcept
+    {
+        Vec ph = _mm_div_pd (r, both (loop));
         ph = select (_mm_cmpeq_pd (h.speedLatch, both (0.5)), _mm_mul_pd (ph, both (2.0)), ph);
-        ph = _mm_andnot_pd (_mm_or_pd (_mm_cmple_pd (h.speedLatch, both (0.0)), _mm_cmpnlt_pd (absolute (ph), both (finiteLimit))), ph);
+        const Vec standing = _mm_cmple_pd (h.speedLatch, both (0.0));
+        return _mm_andnot_pd (_mm_or_pd (standing, _mm_cmpnlt_pd (absolute (ph), both (DspNumerics::finiteLimit))), ph);
+    }
 
-        // Read, without interpolation: floor to a 32-bit integer as the hardware converts.
-        Vec sL, sR;
+    struct Frames
+    {
+        Vec left, right;
+    };
+
+    // The tape's frames at the audio read positions, without interpolation: floor to a 32-bit
+    // integer as the hardware converts, silence off the tape.
+    inline Frames readFrames (const DspRegisters::Tape& tape, Vec audioPos) noexcept
+    {
+        const __m128i t = _mm_cvttpd_epi32 (audioPos);
+        const Vec greater = _mm_cmpgt_pd (_mm_cvtepi32_pd (t), audioPos);
+        const __m128i greater32 = _mm_shuffle_epi32 (_mm_castpd_si128 (greater), _MM_SHUFFLE (3, 3, 2, 0));
+        const __m128i finite32 = _mm_shuffle_epi32 (_mm_castpd_si128 (isFinite (audioPos)), _MM_SHUFFLE (3, 3, 2, 0));
+        const __m128i indefinite = _mm_cmpeq_epi32 (t, _mm_set1_epi32 (INT32_MIN));
+        const __m128i k = _mm_and_si128 (_mm_add_epi32 (t, _mm_andnot_si128 (indefinite, greater32)), finite32);
+
+        static constexpr double silence[2] = { 0.0, 0.0 };
+        auto frameAt = [&tape] (int32_t index) -> const double*
         {
-            const __m128i t = _mm_cvttpd_epi32 (audioPos);
-            const Vec greater = _mm_cmpgt_pd (_mm_cvtepi32_pd (t), audioPos);
-            const __m128i greater32 = _mm_shuffle_epi32 (_mm_castpd_si128 (greater), _MM_SHUFFLE (3, 3, 2, 0));
-            const __m128i finite32 = _mm_shuffle_epi32 (_mm_castpd_si128 (isFinite (audioPos)), _MM_SHUFFLE (3, 3, 2, 0));
-            const __m128i indefinite = _mm_cmpeq_epi32 (t, _mm_set1_epi32 (INT32_MIN));
-            const __m128i k = _mm_and_si128 (_mm_add_epi32 (t, _mm_andnot_si128 (indefinite, greater32)), finite32);
+            return index >= 0 && static_cast<int64_t> (index) < tape.frames ? tape.data + static_cast<int64_t> (index) * tape.channels
+                                                                            : silence;
+        };
+        const Vec frame1 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (k)));
+        const Vec frame2 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (k, 1))));
+        return { _mm_unpacklo_pd (frame1, frame2), _mm_unpackhi_pd (frame1, frame2) };
+    }
 
-            static constexpr double silence[2] = { 0.0, 0.0 };
-            auto frameAt = [&c] (int32_t index) -> const double*
-            {
-                const auto& tape = c.tape;
-                return index >= 0 && static_cast<int64_t> (index) < tape.frames ? tape.data + static_cast<int64_t> (index) * tape.channels
-                                                                                : silence;
-            };
-            const Vec frame1 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (k)));
-            const Vec frame2 = _mm_loadu_pd (frameAt (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (k, 1))));
-            sL = _mm_unpacklo_pd (frame1, frame2);
-            sR = _mm_unpackhi_pd (frame1, frame2);
-        }
-
-        // Window gain
+    // The windows' gains: opening over the first `edge` of a pass, closing over its last.
+    inline Vec windowGain (Vec ph, double edge) noexcept
+    {
         Vec g = both (1.0);
+        const Vec opening = _mm_cmplt_pd (ph, both (edge));
+        const Vec closing = _mm_cmpgt_pd (ph, both (1.0 - edge));
+        if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
         {
-            const double edge = c.edge;
-            const Vec opening = _mm_cmplt_pd (ph, both (edge));
-            const Vec closing = _mm_cmpgt_pd (ph, both (1.0 - edge));
-            if (_mm_movemask_pd (_mm_or_pd (opening, closing)) != 0)
-            {
-                const Vec q = edge == 0.0 ? both (0.0) : _mm_div_pd (ph, both (edge));
-                g = select (opening, _mm_and_pd (isFinite (q), q), g);
+            const Vec q = edge == 0.0 ? both (0.0) : _mm_div_pd (ph, both (edge));
+            g = select (opening, _mm_and_pd (isFinite (q), q), g);
 
-                const double divisor = 1.0 - (1.0 - edge);
-                const Vec q2 = divisor == 0.0 ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, both (1.0 - edge)), both (divisor));
-                g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
-            }
+            const double divisor = 1.0 - (1.0 - edge);
+            const Vec q2 = divisor == 0.0 ? both (0.0) : _mm_div_pd (_mm_sub_pd (ph, both (1.0 - edge)), both (divisor));
+            g = select (closing, select (isFinite (q2), _mm_sub_pd (both (1.0), q2), both (1.0)), g);
         }
+        return g;
+    }
 
-        // Distance gain of a backwards head
-        Vec hGain;
-        {
-            const Vec positions = both (position);
-            Vec d = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
-            d = _mm_and_pd (isFinite (d), d);
-            d = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), d);
-            hGain = select (v.reversed, d, both (1.0));
-        }
+    // The distance gains of backwards heads.
+    inline Vec distanceGain (const BlockValues& v, double position, Vec audioPos) noexcept
+    {
+        const Vec positions = both (position);
+        Vec d = _mm_mul_pd (_mm_min_pd (both (9000.0), absolute (_mm_sub_pd (positions, audioPos))), both (0.00011111111111111));
+        d = _mm_and_pd (isFinite (d), d);
+        d = _mm_andnot_pd (_mm_cmpeq_pd (positions, audioPos), d);
+        return select (v.reversed, d, both (1.0));
+    }
 
-        const Vec xL = _mm_mul_pd (_mm_mul_pd (sL, g), hGain);
-        const Vec xR = _mm_mul_pd (_mm_mul_pd (sR, g), hGain);
-
-        // Shine (coefficients are settled)
+    // Shine, with settled coefficients; a disabled head keeps its filters and gives silence.
+    inline void shine (Heads& h, const BlockValues& v, Vec xL, Vec xR, Output& out) noexcept
+    {
         const Vec yL = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (xL, h.filterL), h.coefL), h.filterL);
         const Vec yR = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (xR, h.filterR), h.coefR), h.filterR);
         h.filterL = select (v.enabled, flush (yL), h.filterL);
         h.filterR = select (v.enabled, flush (yR), h.filterR);
-
-        // A disabled head gives silence and a visual position of 0.
         out.left = _mm_and_pd (v.enabled, yL);
         out.right = _mm_and_pd (v.enabled, yR);
-        out.visual = _mm_and_pd (v.enabled, visualPos);
+    }
+
+    //==============================================================================================
+    // One sample of both heads, and their rest
+
+    // One sample of both heads. Returns false, having changed nothing, when a head's read
+    // position needs the general reduction into the loop; the caller then runs the heads one
+    // by one.
+    [[gnu::always_inline]] inline bool process (Heads& h, const BlockValues& v, const SampleContext& c, Output& out) noexcept
+    {
+        Vec r;
+        if (! readPositions (h, v, c, r))
+            return false;
+
+        glideDepth (h, v);
+        const Positions at = wobble (h, v, c.ramp, r);
+        const Vec ph = windowPhase (h, r, c.loop);
+        const Frames s = readFrames (c.tape, at.audio);
+        const Vec g = windowGain (ph, c.edge);
+        const Vec d = distanceGain (v, static_cast<double> (c.pos), at.audio);
+        shine (h, v, _mm_mul_pd (_mm_mul_pd (s.left, g), d), _mm_mul_pd (_mm_mul_pd (s.right, g), d), out);
+        out.visual = _mm_and_pd (v.enabled, at.visual); // a disabled head's visual position is 0
         return true;
+    }
+
+    // True when the enabled heads stand still but for their filters and the wobble: Age depths
+    // at rest (the glide step leaves them as they are, and their target is the block's) and not
+    // below 0, the filters' cutoffs settled, and the ramp's period set for a head that wobbles.
+    inline bool atRest (const Heads& h, const BlockValues& v, const DspRegisters::Ramp& ramp) noexcept
+    {
+        return sameBits (select (v.enabled, glidedDepth (h, v), h.depth), h.depth)
+               && sameBits (select (v.enabled, v.cutoff, h.freqPrevL), h.freqPrevL)
+               && sameBits (select (v.enabled, v.cutoff, h.freqPrevR), h.freqPrevR)
+               && (_mm_movemask_pd (_mm_cmplt_pd (h.depth, both (0.0))) & v.enabledBits) == 0
+               && ((_mm_movemask_pd (_mm_cmpneq_pd (h.depth, both (0.0))) & v.enabledBits) == 0
+                   || ramp.periodMsPrev == RandomRamp::periodMs);
     }
 }

@@ -94,64 +94,88 @@ namespace TapeReadHead
         return (q - static_cast<double> (DspNumerics::truncToInt64 (q))) * absLoop;
     }
 
-    [[gnu::always_inline]] inline Output process (const Parameters& p, DspRegisters::TapeHead& head, const Context& context,
-                           int32_t pos, double loop, double edge, double trigger) noexcept
+    //==============================================================================================
+    // The steps of one sample
+
+    // The speed and the direction are latched at the trigger only.
+    inline void latch (const Parameters& p, DspRegisters::TapeHead& head, double trigger) noexcept
     {
-        using namespace DspNumerics;
-
-        if (p.enabled == 0.0)
-            return {};
-
         if (trigger != 0.0)
         {
             head.speedLatch = speedFactor (p.speed);
             head.reverseLatch = p.reverse;
         }
+    }
 
-        // Age depth
-        const double a = p.age * 0.01;
-        const double depthTarget = isFiniteValue (a) ? a * 0.03 : 0.0;
-        head.depth = flush ((depthTarget - head.depth) * 0.04 + head.depth);
+    // The Age depth glides towards the depth the setting asks for.
+    inline double depthTarget (double age) noexcept
+    {
+        const double a = age * 0.01;
+        return DspNumerics::isFiniteValue (a) ? a * 0.03 : 0.0;
+    }
 
-        // Read position
-        const double position = static_cast<double> (pos);
-        double r = 0.0;
-        if (! (std::fabs (loop) <= 2.220446049250313e-16))
-        {
-            double x = head.reverseLatch != 0.0 ? loop - position : position;
-            x = x * head.speedLatch;
-            r = wrapIntoLoop (x, loop);
-        }
+    inline void glideDepth (const Parameters& p, DspRegisters::TapeHead& head) noexcept
+    {
+        head.depth = DspNumerics::flush ((depthTarget (p.age) - head.depth) * 0.04 + head.depth);
+    }
 
-        // Wobble
-        double audioPos = r, visualPos = r;
-        if (head.depth != 0.0)
-        {
-            const double w = std::fabs (RandomRamp::next (context.ramp, head.depth));
-            audioPos = r * (1.0 - w);
-            visualPos = r * (1.0 - 17.0 * w);
-        }
+    // The read position (before the wobble): the write head's frame, backwards from the end of
+    // the loop for a backwards head, at the head's speed, reduced into the loop; 0 without a loop.
+    inline double readPosition (const DspRegisters::TapeHead& head, double position, double loop) noexcept
+    {
+        if (std::fabs (loop) <= 2.220446049250313e-16)
+            return 0.0;
+        double x = head.reverseLatch != 0.0 ? loop - position : position;
+        x = x * head.speedLatch;
+        return wrapIntoLoop (x, loop);
+    }
 
-        // Window phase
+    struct Positions
+    {
+        double audio, visual;
+    };
+
+    // The Age wobble moves the audio and (more) the visual read position; the shared ramp moves
+    // on only for a head that wobbles.
+    inline Positions wobble (const DspRegisters::TapeHead& head, DspRegisters::Ramp& ramp, double r) noexcept
+    {
+        if (head.depth == 0.0)
+            return { r, r };
+        const double w = std::fabs (RandomRamp::next (ramp, head.depth));
+        return { r * (1.0 - w), r * (1.0 - 17.0 * w) };
+    }
+
+    // How far the head is through its pass (0 when it stands still).
+    inline double windowPhase (const DspRegisters::TapeHead& head, double r, double loop) noexcept
+    {
         double ph = loop == 0.0 ? 0.0 : r / loop;
         ph = perPassPhase (ph, head.speedLatch);
-        if (head.speedLatch <= 0.0 || ! isFiniteValue (ph))
+        if (head.speedLatch <= 0.0 || ! DspNumerics::isFiniteValue (ph))
             ph = 0.0;
+        return ph;
+    }
 
-        // Read, without interpolation
-        double sL = 0.0, sR = 0.0;
+    struct Frame
+    {
+        double left, right;
+    };
+
+    // The tape's frame at the audio read position, without interpolation; silence off the tape.
+    inline Frame readFrame (const DspRegisters::Tape& tape, double audioPos) noexcept
+    {
+        const int32_t k = DspNumerics::isFiniteValue (audioPos) ? floorToInt32 (audioPos) : 0;
+        if (k >= 0 && static_cast<int64_t> (k) < tape.frames && tape.data != nullptr)
         {
-            const int32_t k = isFiniteValue (audioPos) ? floorToInt32 (audioPos) : 0;
-            const auto& tape = context.tape;
-            if (k >= 0 && static_cast<int64_t> (k) < tape.frames && tape.data != nullptr)
-            {
-                const double* frame = tape.data + static_cast<int64_t> (k) * tape.channels;
-                sL = frame[0];
-                sR = tape.channels >= 2 ? frame[1] : 0.0;
-            }
+            const double* frame = tape.data + static_cast<int64_t> (k) * tape.channels;
+            return { frame[0], tape.channels >= 2 ? frame[1] : 0.0 };
         }
+        return { 0.0, 0.0 };
+    }
 
-        // Window gain
+    // The window opens over the first `edge` of a pass and closes over its last.
+    inline double windowGain (double ph, double edge) noexcept
+    {
+        using DspNumerics::isFiniteValue;
         double g = 1.0;
         if (ph < edge)
         {
@@ -164,50 +188,79 @@ namespace TapeReadHead
             const double q = divisor == 0.0 ? 0.0 : (ph - (1.0 - edge)) / divisor;
             g = isFiniteValue (q) ? 1.0 - q : 1.0;
         }
+        return g;
+    }
 
-        // Distance gain of a backwards head (follows the reverse setting itself)
-        double h = 1.0;
-        if (p.reverse != 0.0)
+    // A backwards head is silent where it meets the write head and rises with the distance from
+    // it (this follows the reverse setting itself, not the latch).
+    inline double distanceGain (const Parameters& p, double position, double audioPos) noexcept
+    {
+        if (p.reverse == 0.0)
+            return 1.0;
+        if (position == audioPos)
+            return 0.0;
+        const double h = std::min (std::fabs (position - audioPos), 9000.0) * 0.00011111111111111;
+        return DspNumerics::isFiniteValue (h) ? h : 0.0;
+    }
+
+    // Shine's low-pass cutoff for the setting.
+    inline double cutoff (double shineSetting) noexcept
+    {
+        const double shine = shineSetting * 0.01;
+        return DspNumerics::isFiniteValue (shine) ? shine * 19300.0 + 700.0 : 700.0;
+    }
+
+    inline Frame shine (const Parameters& p, DspRegisters::TapeHead& head, double rate, double xL, double xR) noexcept
+    {
+        const double c = cutoff (p.shine);
+        const double yL = lowPass (xL, c, rate, head.freqPrevL, head.coefL, head.filterL);
+        const double yR = lowPass (xR, c, rate, head.freqPrevR, head.coefR, head.filterR);
+        return { yL, yR };
+    }
+
+    // The fade at the ends of a frozen loop.
+    inline double frozenFade (double audioPos, double frozen) noexcept
+    {
+        using DspNumerics::isFiniteValue;
+        const double qz = frozen == 0.0 ? 0.0 : (audioPos > 0.0 ? std::min (audioPos, frozen) : 0.0) / frozen;
+        double fade = 1.0;
+        if (qz < 0.01)
         {
-            if (position == audioPos)
-                h = 0.0;
-            else
-            {
-                h = std::min (std::fabs (position - audioPos), 9000.0) * 0.00011111111111111;
-                if (! isFiniteValue (h))
-                    h = 0.0;
-            }
+            fade = qz / 0.01;
+            if (! isFiniteValue (fade)) fade = 0.0;
         }
+        if (qz > 0.99)
+        {
+            fade = 1.0 - (qz - 0.99) / 0.010000000000000009;
+            if (! isFiniteValue (fade)) fade = 1.0;
+        }
+        return fade;
+    }
 
-        const double xL = sL * g * h;
-        const double xR = sR * g * h;
+    //==============================================================================================
+    // One sample of the head
 
-        // Shine
-        const double shine = p.shine * 0.01;
-        const double cutoff = isFiniteValue (shine) ? shine * 19300.0 + 700.0 : 700.0;
-        double yL = lowPass (xL, cutoff, context.rate, head.freqPrevL, head.coefL, head.filterL);
-        double yR = lowPass (xR, cutoff, context.rate, head.freqPrevR, head.coefR, head.filterR);
+    [[gnu::always_inline]] inline Output process (const Parameters& p, DspRegisters::TapeHead& head, const Context& context,
+                                                  int32_t pos, double loop, double edge, double trigger) noexcept
+    {
+        if (p.enabled == 0.0)
+            return {};
 
-        // Fades at the ends of a frozen loop
+        latch (p, head, trigger);
+        glideDepth (p, head);
+        const double position = static_cast<double> (pos);
+        const double r = readPosition (head, position, loop);
+        const Positions at = wobble (head, context.ramp, r);
+        const double ph = windowPhase (head, r, loop);
+        const Frame s = readFrame (context.tape, at.audio);
+        const double g = windowGain (ph, edge);
+        const double h = distanceGain (p, position, at.audio);
+        Frame y = shine (p, head, context.rate, s.left * g * h, s.right * g * h);
         if (context.freezeLatch != 0.0)
         {
-            const double frozen = context.frozenLength;
-            const double qz = frozen == 0.0 ? 0.0 : (audioPos > 0.0 ? std::min (audioPos, frozen) : 0.0) / frozen;
-            double fade = 1.0;
-            if (qz < 0.01)
-            {
-                fade = qz / 0.01;
-                if (! isFiniteValue (fade)) fade = 0.0;
-            }
-            if (qz > 0.99)
-            {
-                fade = 1.0 - (qz - 0.99) / 0.010000000000000009;
-                if (! isFiniteValue (fade)) fade = 1.0;
-            }
-            yL = yL * fade;
-            yR = yR * fade;
+            const double fade = frozenFade (at.audio, context.frozenLength);
+            y = { y.left * fade, y.right * fade };
         }
-
-        return { yL, yR, visualPos };
+        return { y.left, y.right, at.visual };
     }
 }

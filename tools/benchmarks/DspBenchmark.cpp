@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -43,34 +45,71 @@ namespace
 
     using BenchmarkSupport::PlayingHost;
 
-    void BM_Perform (benchmark::State& bench)
+    // The patch alone on its own tape, fed the same input block every time.
+    struct Patch
     {
-        const double rate = (double) bench.range (0);
-        const int block = (int) bench.range (1);
-
-        auto state = createDspState (rate, block);
-        std::vector<double> tape ((size_t) DspPatch::tapeBufferFrames * 2, 0.0);
-        setparameter (*state, 0, 0.0, tape.data());
-        if (bench.range (2) == heavy)
-            applyHeavy ([&] (int index, double value) { setparameter (*state, index, value); });
-
-        std::vector<double> inL ((size_t) block), inR ((size_t) block);
-        fillInput (inL, inR);
-        std::vector<std::vector<double>> out (6, std::vector<double> ((size_t) block));
-        const double* inputs[2] = { inL.data(), inR.data() };
-        double* outputs[6];
-        for (int o = 0; o < 6; ++o)
-            outputs[o] = out[(size_t) o].data();
-
-        for (auto _ : bench)
+        Patch (double rate, int block, bool heavySettings)
+            : state (createDspState (rate, block)),
+              tape ((size_t) DspPatch::tapeBufferFrames * 2, 0.0),
+              inL ((size_t) block), inR ((size_t) block),
+              out (6, std::vector<double> ((size_t) block))
         {
-            perform (*state, inputs, outputs, block);
+            setparameter (*state, 0, 0.0, tape.data());
+            if (heavySettings)
+                applyHeavy ([&] (int index, double value) { setparameter (*state, index, value); });
+            fillInput (inL, inR);
+            for (int o = 0; o < 6; ++o)
+                outputs[o] = out[(size_t) o].data();
+        }
+
+        void perform (int block) noexcept
+        {
+            const double* inputs[2] = { inL.data(), inR.data() };
+            ::perform (*state, inputs, outputs, block);
             benchmark::DoNotOptimize (outputs[0][0]);
         }
+
+        std::unique_ptr<DspState> state;
+        std::vector<double> tape, inL, inR;
+        std::vector<std::vector<double>> out;
+        double* outputs[6];
+    };
+
+    void BM_Perform (benchmark::State& bench)
+    {
+        const int block = (int) bench.range (1);
+        Patch patch ((double) bench.range (0), block, bench.range (2) == heavy);
+
+        for (auto _ : bench)
+            patch.perform (block);
 
         // Seconds per frame, printed with an SI prefix ("25n" is 25 ns).
         bench.counters["per_frame"] = benchmark::Counter ((double) bench.iterations() * block,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // Single blocks at 48 kHz / 512 with heavy settings, each timed as a host's deadline sees
+    // it: the median and the 99th percentile of the blocks, in microseconds.
+    void BM_PerformBlockTimes (benchmark::State& bench)
+    {
+        constexpr int block = 512;
+        Patch patch (48000.0, block, true);
+        std::vector<double> micros;
+        micros.reserve (1u << 20);
+
+        for (auto _ : bench)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            patch.perform (block);
+            const auto end = std::chrono::steady_clock::now();
+            if (micros.size() < micros.capacity())
+                micros.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+        }
+
+        std::sort (micros.begin(), micros.end());
+        auto percentile = [&] (double p) { return micros.empty() ? 0.0 : micros[(size_t) (p * (double) (micros.size() - 1))]; };
+        bench.counters["median_us"] = percentile (0.5);
+        bench.counters["p99_us"] = percentile (0.99);
     }
 
     void BM_ProcessBlock (benchmark::State& bench)
@@ -178,6 +217,7 @@ namespace
 }
 
 BENCHMARK (BM_Perform)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PerformBlockTimes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProcessBlock)->Apply (frameArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ProcessBlockPlaying)->Apply (playingArguments)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ConstructAndPrepare)->Unit (benchmark::kMillisecond)->Iterations (10);
