@@ -142,7 +142,6 @@ namespace
         }
         return longestGap < 450;
     }
-}
 
 using WindowHandler = Fixture;
 
@@ -193,7 +192,9 @@ TEST_F (WindowHandler, RestoreTable)
         restoredCalls = 0;
 
         if (juce::String (row.position).containsChar (','))
+        {
             EXPECT_TRUE (positionFile.loadFileAsString().endsWith (" 1000 400"));
+        }
 
         handler.reset();
         editor.reset();
@@ -368,3 +369,5 @@ TEST_F (WindowHandler, PostedStepsAfterTheHandlerIsGoneDoNothing)
     TestSupport::runMessageLoopFor (30);
     EXPECT_EQ (restoredCalls, 0);
 }
+
+} // namespace

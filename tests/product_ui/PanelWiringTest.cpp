@@ -59,7 +59,6 @@ namespace
             c.mouseExit (TestSupport::mouseEvent (c, centre, {}));
         }
     };
-}
 
 TEST_F (Wiring, ATapeOffWhenThePanelOpensShowsItsOffStateFromTheFirstFrame)
 {
@@ -432,3 +431,5 @@ TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
         before = fresh;
     }
 }
+
+} // namespace

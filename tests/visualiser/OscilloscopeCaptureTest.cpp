@@ -44,7 +44,6 @@ namespace
         Processor capture;
         juce::Component display;
     };
-}
 
 TEST_F (CaptureTest, PrepareSizesTheHandOverAndTheLanes)
 {
@@ -528,7 +527,9 @@ TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
 
         info().attachDisplay (display);
         if (! layoutChangesMeanwhile)
+        {
             EXPECT_EQ (info().slots.getRawDataPointer(), made);
+        }
         EXPECT_FALSE (info().storageAhead.holdsStorage());
         EXPECT_TRUE (storageIsEmpty());
         EXPECT_TRUE (info().isCapturing());
@@ -562,3 +563,5 @@ TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
     info().storageAhead.waitForHelper();
     EXPECT_FALSE (info().storageAhead.holdsStorage());
 }
+
+} // namespace
