@@ -75,5 +75,5 @@ set(DRELLOW_PATCHED_JUCE_DIR "${_patched}")
 # The wrapper also includes its module's own header by its module path; the plug-in's VST3 target
 # finds the copy there first, so no header of the module is read from two places.
 function(drellow_use_patched_juce target)
-    target_include_directories(${target} BEFORE PRIVATE "${DRELLOW_PATCHED_JUCE_DIR}")
+    target_include_directories(${target} SYSTEM BEFORE PRIVATE "${DRELLOW_PATCHED_JUCE_DIR}")
 endfunction()

@@ -48,7 +48,26 @@ endif()
 # unity files (DRELLOW_UNITY_BUILD) to keep cold builds short.
 option(DRELLOW_UNITY_BUILD "Compile the product's sources in batches" OFF)
 file(GLOB DRELLOW_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.mm")
-set_source_files_properties(${DRELLOW_JUCE_MODULE_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
+# What the framework's own module sources warn about is the framework's: they are compiled without
+# warnings, the patched copies of cmake/DrellowPatchedJuce.cmake too. Source properties hold per
+# directory: every directory that compiles the framework's sources calls this.
+function(drellow_mark_framework_sources)
+    set(_sources ${DRELLOW_JUCE_MODULE_SOURCES})
+    if(DRELLOW_PATCHED_JUCE_DIR)
+        file(GLOB _patched "${DRELLOW_PATCHED_JUCE_DIR}/*/*.cpp")
+        list(APPEND _sources ${_patched})
+    endif()
+    set_source_files_properties(${_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS -w)
+endfunction()
+
+# The framework's headers are included as system headers, so that the compiler's warnings judge
+# our own code only. Whatever compiles the framework's headers links this.
+add_library(drellow_framework_headers INTERFACE)
+set_property(TARGET drellow_framework_headers PROPERTY INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+    "${JUCE_MODULES_DIR}"
+    "$<TARGET_PROPERTY:juce_vst3_headers,INTERFACE_INCLUDE_DIRECTORIES>"
+    "$<TARGET_PROPERTY:juce_lilv_headers,INTERFACE_INCLUDE_DIRECTORIES>")
 
 # Settings shared by the plug-in's shared-code target and the sanitizer variants of the core.
 function(drellow_configure_core target)
@@ -60,6 +79,7 @@ function(drellow_configure_core target)
     # JUCE modules are compiled into this target only (they are interface libraries that add their
     # sources to whoever links them publicly).
     target_link_libraries(${target} PRIVATE ${DRELLOW_JUCE_MODULES})
+    target_link_libraries(${target} PUBLIC drellow_framework_headers)
     target_link_libraries(${target} PUBLIC drellow_picture_libraries)
     if(TARGET DrellowBinaryData)
         target_link_libraries(${target} PUBLIC DrellowBinaryData)
@@ -71,6 +91,7 @@ endfunction()
 function(drellow_add_core_variant target)
     cmake_parse_arguments(ARG "" "" "FLAGS" ${ARGN})
     drellow_mark_generated_sources()
+    drellow_mark_framework_sources()
     add_library(${target} STATIC ${DRELLOW_SOURCES})
     drellow_configure_core(${target})
     target_compile_definitions(${target} PUBLIC

@@ -12,7 +12,8 @@ function(drellow_make_vst3_host target)
     target_include_directories(${target} PRIVATE "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
     # The hosting classes live in juce_audio_processors; juce_audio_utils is left out because with
     # Debian's JUCE it would pull in the system FLAC and Vorbis libraries, which nothing here needs.
-    target_link_libraries(${target} PRIVATE juce::juce_audio_processors dl pthread)
+    target_link_libraries(${target} PRIVATE juce::juce_audio_processors drellow_framework_headers dl pthread)
+    drellow_mark_framework_sources()
     # Debian's JUCE draws images through the system libpng and libjpeg; juce_add_plugin/juce_add_gui_app
     # link them for their targets, a plain executable has to ask for them.
     if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)

@@ -64,21 +64,21 @@ bool DrellowAudioProcessor::outputHookIsTheCaptures() noexcept
    #endif
 }
 
-void DrellowAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+void DrellowAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     GenWrapper::PreparationScope access (*genWrapper);
 
     if (access.deferred())
     {
-        genWrapper->deferRecreation (sampleRate, blockSize);
+        genWrapper->deferRecreation (sampleRate, samplesPerBlock);
         return;
     }
 
-    oscilloscopeProcessor.prepare (sampleRate, blockSize);
+    oscilloscopeProcessor.prepare (sampleRate, samplesPerBlock);
     preparedSampleRate = sampleRate;
-    preparedBlockSize = blockSize;
+    preparedBlockSize = samplesPerBlock;
 
-    ZibAudioProcessor::prepareToPlay (sampleRate, blockSize);
+    ZibAudioProcessor::prepareToPlay (sampleRate, samplesPerBlock);
 
     if (onPrepared)
         onPrepared (preparedSampleRate, preparedBlockSize);

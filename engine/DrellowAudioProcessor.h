@@ -10,7 +10,7 @@ public:
     DrellowAudioProcessor();
     ~DrellowAudioProcessor() override;
 
-    void prepareToPlay (double sampleRate, int blockSize) override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ZibAudioProcessor::processBlock;
     juce::AudioProcessorEditor* createEditor() override;

@@ -93,26 +93,26 @@ bool ZibAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 }
 
 //==============================================================================
-void ZibAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+void ZibAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     GenWrapper::PreparationScope access (*genWrapper);
 
     if (access.deferred())
     {
         // Asked for from inside a block: the next block re-creates the state and binds the tape.
-        genWrapper->deferRecreation (sampleRate, blockSize);
+        genWrapper->deferRecreation (sampleRate, samplesPerBlock);
         return;
     }
 
-    prepareWithAccess (sampleRate, blockSize);
+    prepareWithAccess (sampleRate, samplesPerBlock);
 }
 
-void ZibAudioProcessor::prepareWithAccess (double sampleRate, int blockSize)
+void ZibAudioProcessor::prepareWithAccess (double sampleRate, int samplesPerBlock)
 {
     auto& wrapper = *genWrapper;
-    const int length = juce::jmax (1, blockSize);
+    const int length = juce::jmax (1, samplesPerBlock);
 
-    wrapper.initDspState (sampleRate, blockSize);
+    wrapper.initDspState (sampleRate, samplesPerBlock);
 
     if (wrapper.outputBuffer.getNumChannels() != 1 || wrapper.outputBuffer.getNumSamples() != length)
         wrapper.outputBuffer.setSize (1, length, false, true, false);
@@ -135,7 +135,7 @@ void ZibAudioProcessor::prepareWithAccess (double sampleRate, int blockSize)
     inputChannelBuffer.setSize (channels, length, false, false, true);
 
     if (onPrepareToPlay)
-        onPrepareToPlay (sampleRate, blockSize);
+        onPrepareToPlay (sampleRate, samplesPerBlock);
 }
 
 //==============================================================================
@@ -188,13 +188,13 @@ void ZibAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
 
 void ZibAudioProcessor::writePlayheadValues()
 {
-    auto* playHead = getPlayHead();
-    if (playHead == nullptr)
+    auto* head = getPlayHead();
+    if (head == nullptr)
         return;
 
     double values[14] = { 120.0, 4.0, 4.0, 0.0, 0.0, 0.0, 0.0, 0.0, 24.0 / 1.001, 0.0, 0.0, 0.0, 0.0, 0.0 };
 
-    if (const auto position = playHead->getPosition())
+    if (const auto position = head->getPosition())
     {
         if (const auto bpm = position->getBpm())                   values[0] = *bpm;
         if (const auto signature = position->getTimeSignature())

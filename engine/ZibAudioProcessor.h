@@ -65,7 +65,7 @@ protected:
     static BusesProperties defaultBuses();
 
     // The preparation and the block, for callers that already hold the wrapper's access scope.
-    void prepareWithAccess (double sampleRate, int blockSize);
+    void prepareWithAccess (double sampleRate, int samplesPerBlock);
     void processPiece (juce::AudioBuffer<float>& buffer);
 
     // Runs `processOne` over the buffer in pieces no longer than `maxLength` samples.

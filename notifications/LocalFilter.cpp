@@ -129,7 +129,11 @@ juce::Array<FilterEntry> LocalFilter::save (const juce::Array<FilterEntry>& entr
 
 void LocalFilter::tellListeners (const juce::Array<FilterEntry>& entries)
 {
+    // The framework's listener iterator puts its own address into the list and takes it out again
+    // when it ends; GCC 12 sees only the first half and calls it a dangling pointer.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     listeners.call ([&] (Listener& l) { l.filterChanged (entries); });
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 FilterEntry LocalFilter::get (const Notification& notification)

@@ -23,6 +23,10 @@ public:
     // The art's width / height (the card sizes the button from it).
     float getArtAspect() const { return aspectOf (normalArt.get(), 1.65f); }
 
+protected:
+    // A click reaches the clicked() above through the framework's clicked (modifiers), kept visible here.
+    using juce::Button::clicked;
+
 private:
     juce::SharedResourcePointer<NotificationArtLibrary> artLibrary;
     Notification notification;

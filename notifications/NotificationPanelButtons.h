@@ -48,6 +48,10 @@ public:
     explicit ManualButton (const juce::WeakReference<PluginLogo>& pluginLogo);
     void clicked() override;
 
+protected:
+    // A click reaches the clicked() above through the framework's clicked (modifiers), kept visible here.
+    using juce::Button::clicked;
+
 private:
     const juce::WeakReference<PluginLogo>& pluginLogo;
 };
@@ -58,6 +62,10 @@ class ClearAllButton final : public NotificationArtButton
 public:
     explicit ClearAllButton (NotificationManager& manager);
     void clicked() override;
+
+protected:
+    // A click reaches the clicked() above through the framework's clicked (modifiers), kept visible here.
+    using juce::Button::clicked;
 
 private:
     NotificationManager& manager;

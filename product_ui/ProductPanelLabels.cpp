@@ -48,14 +48,14 @@ void UI::makeValueLabel (std::unique_ptr<ZibAudio::UnitLabel>& slot, ZibAudio::T
 
 void UI::makeValueLabels()
 {
-    const auto& display = getDisplayFont();
+    const auto& displayFont = getDisplayFont();
     const auto centred = juce::Justification (juce::Justification::centred);
     const auto right = juce::Justification (juce::Justification::right);
 
-    const auto value = record (display, -0.06f, -0.05f, 0.0f, centred);
-    const auto percent = record (display, -0.06f, -0.05f, 0.0f, right);
-    const auto decibels = record (display, -0.06f, 0.03f, 0.0f, right);
-    const auto note = record (display, 0.0f, -0.05f, 0.0f, centred);
+    const auto value = record (displayFont, -0.06f, -0.05f, 0.0f, centred);
+    const auto percent = record (displayFont, -0.06f, -0.05f, 0.0f, right);
+    const auto decibels = record (displayFont, -0.06f, 0.03f, 0.0f, right);
+    const auto note = record (displayFont, 0.0f, -0.05f, 0.0f, centred);
     const auto milliseconds = record (getCaptionFont(), -0.06f, -0.06f, -0.05f, right);
 
     makeValueLabel (tape1AgeLabel, *sliders[tape1AgeSlider], "%", percentTyping, value, percent, Plates::standard);

@@ -50,6 +50,12 @@ namespace ZibAudio::Oscilloscope
             std::memcpy (out + 8, &second, 4);
         }
 
+        // An ARGB image row's pixel, read as the framework reads its own image rows.
+        inline const juce::PixelARGB& pixelAt (const juce::uint32* row, int x) noexcept
+        {
+            return reinterpret_cast<const juce::PixelARGB*> (row)[x];
+        }
+
         struct Row
         {
             juce::uint8* out;              // RGB
@@ -79,20 +85,15 @@ namespace ZibAudio::Oscilloscope
             for (; i < count; ++i)
             {
                 const int x = from + i;
-                juce::PixelARGB trace, under;
-                std::memcpy (&trace, row.trace + traceFrom + i, 4);
-                std::memcpy (&under, row.underlay + x, 4);
+                const auto trace = pixelAt (row.trace, traceFrom + i);
+                const auto under = pixelAt (row.underlay, x);
 
                 juce::PixelRGB pixel;
                 pixel.set (under);
                 pixel.blend (trace);
 
                 if (row.gloss != nullptr)
-                {
-                    juce::PixelARGB gloss;
-                    std::memcpy (&gloss, row.gloss + x, 4);
-                    pixel.blend (gloss);
-                }
+                    pixel.blend (pixelAt (row.gloss, x));
 
                 row.out[3 * x] = pixel.getBlue();
                 row.out[3 * x + 1] = pixel.getGreen();

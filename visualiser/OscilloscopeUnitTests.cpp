@@ -8,8 +8,8 @@
 // Defined before the test objects below, which are constructed in this order at load time.
 const juce::String OscilloscopeUnitTest::category ("oscilloscope");
 
-OscilloscopeUnitTest::OscilloscopeUnitTest (const juce::String& name)
-    : juce::UnitTest (name, category)
+OscilloscopeUnitTest::OscilloscopeUnitTest (const juce::String& testName)
+    : juce::UnitTest (testName, category)
 {
 }
 

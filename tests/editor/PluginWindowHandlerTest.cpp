@@ -148,7 +148,6 @@ namespace
 
         TestSupport::runMessageLoopFor ((int) PluginWindowHandler::saveDelayMs + 200);
     }
-}
 
 using WindowHandler = Fixture;
 
@@ -199,7 +198,9 @@ TEST_F (WindowHandler, RestoreTable)
         restoredCalls = 0;
 
         if (juce::String (row.position).containsChar (','))
+        {
             EXPECT_TRUE (positionFile.loadFileAsString().endsWith (" 1000 400"));
+        }
 
         handler.reset();
         editor.reset();
@@ -380,3 +381,5 @@ TEST_F (WindowHandler, PostedStepsAfterTheHandlerIsGoneDoNothing)
     TestSupport::runMessageLoopFor (30);
     EXPECT_EQ (restoredCalls, 0);
 }
+
+} // namespace

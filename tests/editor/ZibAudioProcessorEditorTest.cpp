@@ -31,7 +31,6 @@ namespace
 
         juce::File settingsFile() const { return home.settingsFolder().getChildFile ("WindowSettings"); }
     };
-}
 
 TEST_F (EditorBase, TheBaseProcessorMakesAPlainEditorShowingTheGenericEditor)
 {
@@ -141,8 +140,6 @@ TEST_F (EditorBase, PollsTheSixOutputsEvery66ms)
     }
 }
 
-namespace
-{
     // A plug-in leaves X error handling to its host; without a window manager some window
     // properties are refused, which the default Xlib handler would turn into an exit.
     void tolerateXErrors()
@@ -152,7 +149,6 @@ namespace
             if (auto setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
                 setHandler ([] (void*, void*) { return 0; });
     }
-}
 
 TEST_F (EditorBase, GrabsTheFocusOnceShowing)
 {
@@ -230,3 +226,5 @@ TEST (EditorFonts, MadeOnceFromTheEmbeddedTypefaces)
         EXPECT_GT (caption.getStringWidthFloat (text), 0.0f);
     EXPECT_GT (display.getStringWidthFloat ("-12.5 0123456789 %"), 0.0f);
 }
+
+} // namespace

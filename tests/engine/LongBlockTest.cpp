@@ -52,7 +52,6 @@ namespace
         juce::File home;
         juce::String previousHome;
     };
-}
 
 TEST_F (LongBlock, IsProcessedLikeTheSameSamplesInPreparedBlocks)
 {
@@ -87,3 +86,5 @@ TEST_F (LongBlock, IsProcessedLikeTheSameSamplesInPreparedBlocks)
     // The visualiser got the block too, piece by piece: the last piece it captured was the short one.
     EXPECT_EQ (one->currentBlockLength, length % prepared);
 }
+
+} // namespace

@@ -45,7 +45,6 @@ namespace
     {
         TemporaryHome home;
     };
-}
 
 TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
 {
@@ -125,3 +124,5 @@ TEST_F (ProcessorBitExact, OutputsCopiesAndCaptureAreBitExact)
     });
 
 }
+
+} // namespace

@@ -30,7 +30,9 @@ TEST (SteadyRun, WindowBoundIsWhereTheRoundedQuotientFirstReachesTheLimit)
                 }
                 EXPECT_TRUE (reaches (bound));
                 if (bound > 0.0)
+                {
                     EXPECT_FALSE (reaches (std::nextafter (bound, 0.0)));
+                }
 
                 // Every read position on either side of the bound agrees with the division.
                 double below = bound, above = bound;

@@ -10,7 +10,9 @@ mkdir -p "$work/seeds/picture" "$work/seeds/answer" "$work/corpus" "$work-crashe
 "$writer" "$work/seeds/picture" "$work/seeds/answer"
 
 # Leaks are reported by the framework's own pools only at exit; the fuzzer looks for crashes.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A crash's stack names its functions through the LLVM symbolizer (Debian package llvm-14).
+symbolizer=/usr/bin/llvm-symbolizer-14
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer"
 "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 -print_final_stats=1 \
           -artifact_prefix="$work-crashes/" "$work/corpus" "$work/seeds/$kind" "$regressions"

@@ -105,7 +105,9 @@ TEST (HttpHelper, FiveRedirectsAreFollowedAndASixthIsRefused)
         ASSERT_TRUE (done.waitForCalls (1));
         EXPECT_EQ (done.calls[0].ok, c.ok);
         if (c.ok)
+        {
             EXPECT_EQ (done.calls[0].text, "arrived after 5");
+        }
         EXPECT_EQ (server.requestCount() - before, 6u) << "the first request and five redirects";
     }
 }

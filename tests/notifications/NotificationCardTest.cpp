@@ -213,7 +213,9 @@ TEST (NotificationCard, WritesThePublicationDateInTheLocalTimeZone)
         const auto date = NotificationElement::formatDate (text);
 
         if (juce::String (expected).isNotEmpty())
+        {
             EXPECT_EQ (date, expected);
+        }
     }
 
     ::setenv ("TZ", previous.toRawUTF8(), 1);
@@ -284,7 +286,9 @@ TEST (NotificationCard, ALeftPressOpensTheLinkAndMarksTheNotificationRead)
         card->mouseDown (mouseEvent (*card, { 300.0f, 40.0f }, leftButton()));
         EXPECT_EQ (recorder.links.size(), c.opened ? 1 : 0);
         if (c.opened)
+        {
             EXPECT_EQ (recorder.links[0], c.url);
+        }
         EXPECT_TRUE (f.folder.storedFlag ("n1").read);
         ASSERT_EQ (holder.getNumCards(), 1);
         EXPECT_FALSE (holder.getCard (0)->showsUnreadDot());

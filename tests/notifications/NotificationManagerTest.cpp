@@ -126,7 +126,6 @@ namespace
             return data;
         }
     };
-}
 
 TEST_F (NotificationManagerTest, TheOneRequestAsksForSixtyDaysOfTheProductASecondAfterOpeningAndNeverAgain)
 {
@@ -352,7 +351,9 @@ TEST_F (NotificationManagerTest, StaleTemporaryFilesOfCutShortWritesAreRemovedAt
         const auto file = folder.getChildFile (c.name);
         ASSERT_TRUE (file.replaceWithText ("partial"));
         if (c.aged)
+        {
             ASSERT_TRUE (file.setLastModificationTime (old));
+        }
     }
 
     auto manager = open();
@@ -464,3 +465,5 @@ TEST_F (NotificationManagerTest, ClosingWhileTheRequestHangsReturnsAtOnceAndDeli
     TestSupport::runMessageLoopFor (100);
     EXPECT_EQ (recorder.calls.size(), 1u);
 }
+
+} // namespace

@@ -22,9 +22,10 @@ namespace ViewsTest
 {
     using namespace ZibAudio::PluginNotifications;
 
+    // A spec may give only the first fields (often just the id): the others are empty.
     struct NotificationSpec
     {
-        juce::String id, title, body, publicationTime, url, imageBase64;
+        juce::String id, title {}, body {}, publicationTime {}, url {}, imageBase64 {};
     };
 
     inline Notification makeNotification (const NotificationSpec& spec)

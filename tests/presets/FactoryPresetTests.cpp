@@ -124,7 +124,6 @@ namespace
         }
         return presets;
     }
-}
 
 TEST (FactoryArchive, HoldsItsThirtyTwoEntriesInOrder)
 {
@@ -257,8 +256,6 @@ TEST (FactoryArchive, PresetsFollowTheirLayoutsAndValues)
 }
 
 //==============================================================================
-namespace
-{
     struct FactoryInstall : public ::testing::Test
     {
         ScopedPresetsRoot root;
@@ -276,7 +273,6 @@ namespace
             return (int) factory.findChildFiles (juce::File::findFiles, true, "*.drellowpreset").size();
         }
     };
-}
 
 TEST_F (FactoryInstall, FirstStartUnpacksEverything)
 {
@@ -354,8 +350,6 @@ TEST_F (FactoryInstall, UserPresetsElsewhereAreNeverTouched)
 }
 
 //==============================================================================
-namespace
-{
     struct Entry
     {
         juce::String path;
@@ -388,7 +382,6 @@ namespace
         builder.writeToStream (out, nullptr);
         return out.getMemoryBlock();
     }
-}
 
 TEST_F (FactoryInstall, EntriesThatWouldLeaveTheFolderStopTheExtraction)
 {
@@ -471,3 +464,5 @@ TEST_F (FactoryInstall, UnreadableArchiveOrFolderReportsNothing)
                                                      (size_t) BinaryData::Factory_Presets_zipSize),
                FactoryInstallOutcome::stopped);
 }
+
+} // namespace

@@ -1,62 +1,11 @@
 // The modified mark from any thread, its repaint on the message thread, undo and redo, and the
 // default preset.
+#include "AllocationCounter.h"
 #include "PresetTestSupport.h"
 
-#include <cstdlib>
-#include <new>
 #include <thread>
 
 using namespace PresetTests;
-
-// Counts the allocations of the thread that asks for it, so that the audio-thread path of the
-// modified mark can be checked for allocating. Sanitizer builds bring allocators of their own and
-// are left alone.
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define DRELLOW_COUNTS_ALLOCATIONS 0
-#else
- #define DRELLOW_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace
-{
-    thread_local bool countAllocations = false;
-    thread_local int allocationCount = 0;
-
-   #if DRELLOW_COUNTS_ALLOCATIONS
-    void* countedAllocation (std::size_t size)
-    {
-        if (countAllocations)
-            ++allocationCount;
-
-        return std::malloc (size != 0 ? size : 1);
-    }
-   #endif
-}
-
-#if DRELLOW_COUNTS_ALLOCATIONS
-void* operator new (std::size_t size)
-{
-    if (void* p = countedAllocation (size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    if (void* p = countedAllocation (size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-#endif
 
 namespace
 {
@@ -71,7 +20,6 @@ namespace
             return root.factoryFolder().getChildFile (relativePath + ".drellowpreset");
         }
     };
-}
 
 TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
 {
@@ -85,10 +33,9 @@ TEST_F (ModifiedMark, ChangeOnAnotherThreadIsMarkedAndRepaintedLater)
     const juce::String id ("mix");
     std::thread audio ([&]
     {
-        countAllocations = true;
+        AllocationCounter::start();
         presets.parameterChanged (id, 40.0f);
-        countAllocations = false;
-        allocations = allocationCount;
+        allocations = AllocationCounter::stop();
     });
     audio.join();
 
@@ -194,3 +141,5 @@ TEST_F (ModifiedMark, DefaultPresetIsLoadedWhenNamed)
     pumpMessages (50);
     EXPECT_EQ (missingDefault.presets->currentPreset, juce::File());
 }
+
+} // namespace

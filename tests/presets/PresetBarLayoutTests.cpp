@@ -12,7 +12,6 @@ namespace
         DrellowAudioProcessor processor;
         ZibPresetMenu::Presets& presets = *processor.presets;
     };
-}
 
 TEST_F (PresetBar, DefaultEditorGivesTheWorkedExampleBounds)
 {
@@ -303,3 +302,5 @@ TEST_F (PresetBar, CloseButtonShowsHoverArtWhileHighlighted)
     EXPECT_NEAR (ink.getWidth(), 112, 3);
     EXPECT_NEAR (ink.getHeight(), 112, 3);
 }
+
+} // namespace

@@ -51,7 +51,6 @@ namespace
 
         void click (juce::Component& c) { c.mouseUp (mouseEventAt (c, { 3, 3 })); }
     };
-}
 
 TEST_F (PresetBrowser, TreeIsSortedNaturallyWithFoldersFirst)
 {
@@ -367,3 +366,5 @@ TEST_F (PresetBrowser, EditorClosedWhileOpenLeavesTheBrowserToTheNextClick)
     EXPECT_TRUE (presets.presetBrowser.isVisible());
     EXPECT_EQ (presets.presetBrowser.getParentComponent(), &editor);
 }
+
+} // namespace

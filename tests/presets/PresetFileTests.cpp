@@ -38,7 +38,6 @@ namespace
             return parameter->convertFrom0to1 (parameter->getDefaultValue());
         }
     };
-}
 
 TEST_F (PresetFiles, SavedPresetIsByteForByteTheLoadedFile)
 {
@@ -355,3 +354,5 @@ TEST_F (PresetFiles, CancelledSaveDoesNothingAndModifiedSaveStartsAtThePreset)
     EXPECT_TRUE (pumpUntil ([&] { return ! presets.currentPresetModified.load(); }));
     EXPECT_EQ (presets.currentPreset, preset);
 }
+
+} // namespace

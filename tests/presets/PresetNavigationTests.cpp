@@ -33,7 +33,6 @@ namespace
             return names;
         }
     };
-}
 
 TEST_F (PresetNavigation, ListIsSortedByFullPathIgnoringCase)
 {
@@ -146,3 +145,5 @@ TEST_F (PresetNavigation, CurrentPresetIsFoundByFileEquality)
     EXPECT_EQ (presets.indexOfCurrentPreset(), 0);
     juce::ignoreUnused (lower);
 }
+
+} // namespace

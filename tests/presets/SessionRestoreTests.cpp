@@ -36,7 +36,6 @@ namespace
             return result;
         }
     };
-}
 
 TEST_F (SessionRestore, ModifiedPresetComesBackWithTheSessionsValues)
 {
@@ -267,3 +266,5 @@ TEST_F (SessionRestore, PresetLoadedCallbackRunsWithTheHookLockFree)
     EXPECT_EQ (calls, 1);
     EXPECT_TRUE (freeForOtherThreads);
 }
+
+} // namespace

@@ -166,8 +166,10 @@ TEST (PanelGrid, HoverNamesFitInsideThePanelAndKeepApart)
         for (size_t a = 0; a < spans.size(); ++a)
             for (size_t b = a + 1; b < spans.size(); ++b)
                 if (std::abs (spans[a].first - spans[b].first) < h / 20)
+                {
                     EXPECT_FALSE (spans[a].second.intersects (spans[b].second))
                         << texts[a] << " and " << texts[b] << " at " << w << " x " << h;
+                }
     }
 }
 

@@ -11,7 +11,6 @@ namespace
     {
         void SetUp() override { makePanel(); }
     };
-}
 
 TEST_F (PanelRegistrations, EveryControlHasItsHoverNameAndPartners)
 {
@@ -102,3 +101,5 @@ TEST_F (PanelRegistrations, EveryControlIsDrawnWithItsOwnLook)
         EXPECT_EQ (control->getParentComponent(), &p) << "row " << i;
     }
 }
+
+} // namespace

@@ -59,7 +59,6 @@ namespace
             c.mouseExit (TestSupport::mouseEvent (c, centre, {}));
         }
     };
-}
 
 TEST_F (Wiring, ATapeOffWhenThePanelOpensShowsItsOffStateFromTheFirstFrame)
 {
@@ -444,3 +443,5 @@ TEST_F (Wiring, TheBufferedLightStripsShowANewSpeedAndReverseState)
         before = now;
     }
 }
+
+} // namespace

@@ -30,7 +30,6 @@ namespace
             return out;
         }
     };
-}
 
 TEST_F (DisplayTest, DefaultsAreEmptyAndUnsplit)
 {
@@ -277,8 +276,6 @@ TEST_F (DisplayTest, AVeryWideDisplayDrawsNoLanesRatherThanANegativeFrame)
     EXPECT_EQ (red, 0);
 }
 
-namespace
-{
     // Mean absolute difference per channel over an area, and the mean step between horizontal
     // neighbours (how much fine detail an image holds there).
     struct Compared
@@ -313,7 +310,6 @@ namespace
         result.expectedDetail /= n;
         return result;
     }
-}
 
 TEST_F (DisplayTest, AtPixelScaleTwoTheArtKeepsItsFineDetailAndScaleOneIsUnchangedAfterwards)
 {
@@ -389,3 +385,5 @@ TEST_F (DisplayTest, ThePartOfTheParentBehindIsTakenAgainAtANewPixelScale)
     EXPECT_GT (stripeContrast (paintAtTwo()), 200);
     parent.removeChildComponent (display.get());
 }
+
+} // namespace

@@ -48,7 +48,7 @@ namespace
 
         for (int i = 0; i < 60; ++i)
         {
-            g.setColour (juce::Colour (random.nextInt()).withAlpha ((juce::uint8) (60 + random.nextInt (196))));
+            g.setColour (juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) (60 + random.nextInt (196))));
             g.drawLine (random.nextFloat() * (float) w, random.nextFloat() * (float) h, random.nextFloat() * (float) w,
                         random.nextFloat() * (float) h, 0.5f + 3.0f * random.nextFloat());
         }

@@ -44,7 +44,6 @@ namespace
         Processor capture;
         juce::Component display;
     };
-}
 
 TEST_F (CaptureTest, PrepareSizesTheHandOverAndTheLanes)
 {
@@ -527,7 +526,9 @@ TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
 
         info().attachDisplay (display);
         if (! layoutChangesMeanwhile)
+        {
             EXPECT_EQ (info().slots.getRawDataPointer(), made);
+        }
         EXPECT_FALSE (info().storageAhead.holdsStorage());
         EXPECT_TRUE (storageIsEmpty());
         EXPECT_TRUE (info().isCapturing());
@@ -561,3 +562,5 @@ TEST_F (CaptureTest, TheAttachTakesTheStorageMadeAheadWhenItFits)
     info().storageAhead.waitForHelper();
     EXPECT_FALSE (info().storageAhead.holdsStorage());
 }
+
+} // namespace

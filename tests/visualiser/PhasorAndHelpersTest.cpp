@@ -94,6 +94,8 @@ TEST (StoragePages, SizingKeepsTheElementsAndAddsDefaultOnes)
         for (int i = 0; i < juce::jmin (size, 5000); ++i)
             ASSERT_EQ (samples[i], (float) (i + 1)) << "element " << i << ", size " << size;
         if (size > 5000)
+        {
             EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (samples.getRawDataPointer() + 5000, size - 5000), juce::Range<float>());
+        }
     }
 }

@@ -34,7 +34,6 @@ namespace
         void paintImageWhite() { info().image.clear (info().image.getBounds(), juce::Colours::white); }
         int ink (juce::Rectangle<int> area) { return countInked (info().image, area); }
     };
-}
 
 TEST_F (SweepDrawing, FreeModeWrapsThePhaseAndClearsBothEnds)
 {
@@ -234,3 +233,5 @@ TEST_F (SweepDrawing, ASlowSweepClearsEveryColumnItPasses)
     EXPECT_EQ (ink ({ 0, 0, 30, 303 }), 0);
     EXPECT_EQ (ink ({ 31, 0, 493, 303 }), 493 * 303);
 }
+
+} // namespace

@@ -12,7 +12,6 @@ namespace
     protected:
         SweepTimingAt40k() : SweepFixture (40000.0, 512) {}
     };
-}
 
 TEST_F (SweepTiming, AHalfNoteAt120BpmTakesOneSecondPerSweep)
 {
@@ -246,3 +245,5 @@ TEST_F (SweepTiming, AStepThatStartsInsideABlockTakesThatBlocksTempo)
     EXPECT_EQ (info().fifo->getNumReady(), 0);
     EXPECT_FLOAT_EQ (info().beatsPerSample, perSampleAt120);
 }
+
+} // namespace

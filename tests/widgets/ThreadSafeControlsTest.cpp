@@ -22,7 +22,7 @@ namespace
         void attach (ThreadSafeComponent& c)
         {
             c.pressCallbacks.add ([this] (bool down, juce::ModifierKeys m) { presses.emplace_back (down, m); });
-            c.hoverCallbacks.add ([this] (bool over) { hovers.push_back (over); });
+            c.hoverCallbacks.add ([this] (bool isOver) { hovers.push_back (isOver); });
         }
     };
 

@@ -9,16 +9,12 @@
 // into images).
 #include "engine/DrellowAudioProcessor.h"
 #include "product_ui/DrellowAudioProcessorEditor.h"
+#include "tests/support/MessageLoop.h" // declares the framework's single-step dispatcher
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <memory>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace PanelPictures
 {
