@@ -188,7 +188,9 @@ TEST (NotificationThreads, ManagersFetchStoreAndCloseWhileTheirThreadsRun)
         NotificationManager manager (configFor (scratch.folder, server.baseUrl() + path));
 
         if (round >= 2)
+        {
             EXPECT_EQ (manager.getNotifications().size(), 2) << "the list cached by the managers before";
+        }
 
         manager.fetchNotifications();
         manager.fetchNotifications();
