@@ -3,7 +3,10 @@
 // The panel keeps its proportions, as large as fits and centred, and looks exactly like its
 // reference picture there; the bands beside it are the panel's plain fill, with nothing left of
 // an earlier size; and the size saved for the next opening is the panel's, not the window's.
-#include "RawViewHost.h"
+#include "RawEditorHost.h"
+
+// Last: the X11 headers' macros would break the ones above.
+#include "HostedScreen.h"
 
 namespace
 {
@@ -90,8 +93,8 @@ TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSav
     ASSERT_EQ (reference.getBounds(), juce::Rectangle<int> (983, 400));
 
     {
-        RawViewHost::Host host (screen.display, { 0, 20 });
-        ASSERT_TRUE (host.isOpen());
+        RawEditorHost host;
+        ASSERT_TRUE (host.openInWindow (screen.display, 0, 20));
 
         // The reference's state, and the pointer away from every control.
         ASSERT_TRUE (host.setParameter ("Feedback", 0.6));
@@ -144,7 +147,7 @@ TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSav
             if (&c == cases)
             {
                 TestSupport::runMessageLoopFor (300);
-                host.frame.resizeRequests = 0;
+                host.resizeRequests = 0;
             }
         }
 
@@ -153,7 +156,7 @@ TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSav
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 10000))
             << settingsFile().loadFileAsString();
         TestSupport::runMessageLoopFor (200);
-        EXPECT_EQ (host.frame.resizeRequests, 0) << "the view asked the host for a size of its own";
+        EXPECT_EQ (host.resizeRequests, 0) << "the view asked the host for a size of its own";
     }
 
     XSetErrorHandler (previousHandler);

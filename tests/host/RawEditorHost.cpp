@@ -7,9 +7,11 @@
 
 #include <juce_events/juce_events.h>
 
-#include <gtest/gtest.h>
+// Last: the X11 headers' macros would break the ones above.
+#include "HostedScreen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <list>
@@ -35,9 +37,10 @@ public:
     {
         if (view == nullptr || newSize == nullptr)
             return kInvalidArgument;
+        ++host.resizeRequests;
         if (host.onResizeRequest)
             host.onResizeRequest (newSize->getWidth(), newSize->getHeight());
-        return view->onSize (newSize);
+        return host.answerResizeWithOnSize ? view->onSize (newSize) : kResultTrue;
     }
 
     tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
@@ -139,11 +142,13 @@ namespace
     }
 
     // Processor and controller talk through their connection points, as a host connects them.
-    void setConnected (FUnknown* a, FUnknown* b, bool connected)
+    // Whether both have a connection point.
+    bool setConnected (FUnknown* a, FUnknown* b, bool connected)
     {
         auto* pointA = queryFrom<Vst::IConnectionPoint> (a);
         auto* pointB = queryFrom<Vst::IConnectionPoint> (b);
-        if (pointA != nullptr && pointB != nullptr)
+        const bool both = pointA != nullptr && pointB != nullptr;
+        if (both)
         {
             if (connected)
             {
@@ -160,6 +165,7 @@ namespace
             pointA->release();
         if (pointB != nullptr)
             pointB->release();
+        return both;
     }
 }
 
@@ -199,13 +205,28 @@ RawEditorHost::RawEditorHost() : frame (std::make_unique<Frame> (*this))
         return;
     }
 
-    controller->initialize (nullptr);
-    setConnected (component, controller, true);
-    connected = true;
+    if (controller->initialize (nullptr) != kResultOk)
+        return;
+    connected = setConnected (component, controller, true);
 }
 
 RawEditorHost::~RawEditorHost()
 {
+    // The host's own window and its view go first, and the plug-in hears of it before it goes.
+    if (ownView != nullptr)
+    {
+        if (ownViewAttached)
+            ownView->removed();
+        closeView (ownView);
+    }
+    if (window != 0)
+    {
+        XDestroyWindow (display, window);
+        XSync (display, False);
+    }
+    if (ownView != nullptr || window != 0)
+        TestSupport::runMessageLoopFor (50);
+
     if (connected)
         setConnected (component, controller, false);
     if (controller != nullptr)
@@ -246,4 +267,59 @@ void RawEditorHost::closeView (IPlugView* view)
         return;
     view->setFrame (nullptr);
     view->release();
+}
+
+bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y)
+{
+    jassert (ownView == nullptr && window == 0);
+    display = displayToUse;
+    ownView = createView();
+    if (ownView == nullptr)
+        return false;
+
+    answerResizeWithOnSize = false;
+    ViewRect size {};
+    ownView->getSize (&size);
+    window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, (unsigned) juce::jmax (1, size.getWidth()),
+                                  (unsigned) juce::jmax (1, size.getHeight()), 0, 0, 0);
+    XMapWindow (display, window);
+    XSync (display, False);
+
+    ownViewAttached = ownView->attached ((void*) (uintptr_t) window, kPlatformTypeX11EmbedWindowID) == kResultOk;
+
+    // The host's window follows a size the view asks for.
+    onResizeRequest = [this] (int width, int height) { resizeWindow (width, height); };
+    return ownViewAttached;
+}
+
+void RawEditorHost::setSizeUnchecked (int width, int height)
+{
+    resizeWindow (width, height);
+    ViewRect rect { 0, 0, width, height };
+    ownView->onSize (&rect);
+}
+
+juce::Rectangle<int> RawEditorHost::windowBounds() const
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, window, &attributes);
+    return { attributes.x, attributes.y, attributes.width, attributes.height };
+}
+
+bool RawEditorHost::setParameter (const juce::String& title, double normalised)
+{
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (controller->getParameterInfo (i, info) == kResultOk
+            && juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) info.title)) == title)
+            return controller->setParamNormalized (info.id, normalised) == kResultOk;
+    }
+    return false;
+}
+
+void RawEditorHost::resizeWindow (int width, int height)
+{
+    XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+    XSync (display, False);
 }

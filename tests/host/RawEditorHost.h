@@ -1,17 +1,26 @@
 #pragma once
 
-// A host that shows the plug-in's editor the way a Linux VST3 host does itself, without the
-// framework's hosting classes: the module loaded with dlopen, its processor and controller made
-// from the factory and connected, and the controller's editor view attached to a window that the
-// test makes. The view's frame hands the plug-in a run loop that the test's message loop serves,
-// so the plug-in's events, timers and paints run on the test's thread, as on a host's.
+// A host that shows the plug-in's editor the way a plain Linux VST3 host does itself, without the
+// framework's hosting classes (those always check a size with the view before they set it): the
+// module loaded with dlopen, its processor and controller made from the factory and connected, and
+// the controller's editor view attached to an X window. The view's frame hands the plug-in a run
+// loop that the test's message loop serves, so the plug-in's events, timers and paints run on the
+// test's thread, as on a host's.
+//
+// The view goes either into a window the test makes and destroys itself (createView, closeView:
+// the test chooses when the view is attached and removed), or into a window of the host's own
+// (openInWindow: the host keeps the view until it goes, and the test sets the window's size).
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <functional>
 #include <memory>
+
+typedef struct _XDisplay Display;
 
 class RawEditorHost
 {
@@ -20,18 +29,38 @@ public:
     ~RawEditorHost();
 
     // Whether the module loaded and its processor and controller were made and connected.
-    bool isValid() const { return controller != nullptr; }
+    bool isValid() const { return connected; }
 
     // A new editor view with this host's frame set; null when the controller makes none.
     // Release it with closeView() after removed() (or without, if never attached).
     Steinberg::IPlugView* createView();
     void closeView (Steinberg::IPlugView* view);
 
+    // Makes a view and attaches it to a window of the host's own at (x, y) on `display`'s screen,
+    // at the size the view gives. From then on the window follows a size the view asks for, which
+    // stands as granted: the view hears no onSize for it. Window and view go with the host.
+    bool openInWindow (Display* display, int x, int y);
+
+    // The host's window takes this size, and the view hears of it through onSize alone, with no
+    // size check before: as a host does whose size check is left out.
+    void setSizeUnchecked (int width, int height);
+
+    // The host window's place on the screen.
+    juce::Rectangle<int> windowBounds() const;
+
+    // Sets a parameter by its title, in its normalised range, from the controller's side.
+    bool setParameter (const juce::String& title, double normalised);
+
     // Called with the size the plug-in asks for when it resizes its view.
     std::function<void (int width, int height)> onResizeRequest;
 
+    // How many times the plug-in asked for a size of its own.
+    int resizeRequests = 0;
+
 private:
     class Frame;
+
+    void resizeWindow (int width, int height);
 
     void* module = nullptr;
     bool entered = false;
@@ -40,4 +69,11 @@ private:
     Steinberg::Vst::IEditController* controller = nullptr;
     bool connected = false;
     std::unique_ptr<Frame> frame;
+
+    // The view in the host's own window (openInWindow).
+    Display* display = nullptr;
+    unsigned long window = 0;
+    Steinberg::IPlugView* ownView = nullptr;
+    bool ownViewAttached = false;
+    bool answerResizeWithOnSize = true;
 };
