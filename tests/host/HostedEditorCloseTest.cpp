@@ -136,8 +136,7 @@ namespace
 TEST (HostedEditorClose, NoXErrorWhateverTheOrderInWhichTheHostsWindowsGo)
 {
     VirtualScreen screen;
-    if (screen.display == nullptr)
-        GTEST_SKIP() << "no X display";
+    ASSERT_NE (screen.display, nullptr) << "no virtual X screen (Xvfb is a test dependency)";
     Display* const x = screen.display;
 
     StrictXErrorHandler strictHandler (x);

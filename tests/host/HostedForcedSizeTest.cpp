@@ -84,8 +84,7 @@ namespace
 TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSaveThePanelsSize)
 {
     HostedScreen::VirtualScreen screen;
-    if (! screen.canFakeInput())
-        GTEST_SKIP() << "no X display with the XTEST extension";
+    ASSERT_TRUE (screen.canFakeInput()) << "no virtual X screen with the XTEST extension (Xvfb is a test dependency)";
     const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
 
     (void) settingsFile().getParentDirectory().deleteRecursively(); // a first start: 983 x 400
