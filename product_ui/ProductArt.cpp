@@ -2,6 +2,7 @@
 
 #include "product_ui/ProductArtImages.h"
 #include "product_ui/ProductArtPreparation.h"
+#include "product_ui/ReductionAhead.h"
 #include "product_ui/StrokeSharingDrawable.h"
 
 #include "widgets/ZibLogo.h"
@@ -119,12 +120,10 @@ namespace
                 }
             }
 
-            juce::Image result;
-            const auto prepared = juce::String (name).upToLastOccurrenceOf ("_png", false, false) + "_Reduced_png";
+            auto result = preparedReduction (name, width, height);
 
-            if (juce::String (name).endsWith ("_png") && embeddedBytes (prepared.toRawUTF8()).exists())
-                if (const auto candidate = image (prepared.toRawUTF8()); candidate.getWidth() == width && candidate.getHeight() == height)
-                    result = candidate;
+            if (! result.isValid())
+                result = reductionsAhead.take (name, width, height);
 
             if (! result.isValid())
                 result = ArtSource::reduce (image (name), width, height);
@@ -133,6 +132,17 @@ namespace
                 reduced.erase (reduced.begin());
             reduced.push_back ({ name, width, height, result });
             return result;
+        }
+
+        // A worker makes the reduction when it is not kept or prepared at build time.
+        void reduceAhead (const char* name, int width, int height)
+        {
+            for (const auto& r : reduced)
+                if (r.name == name && r.width == width && r.height == height)
+                    return;
+
+            if (! preparedReduction (name, width, height).isValid())
+                reductionsAhead.request (name, image (name), width, height);
         }
 
         // Makes the drawables of the SVGs the workers parse, a few at a time while the message
@@ -164,6 +174,18 @@ namespace
 
     private:
         using AwaitingKeep = std::map<std::string, std::unique_ptr<juce::XmlElement>, std::less<>>;
+
+        // The reduction of "<name>_png" prepared at build time, when it has this size.
+        juce::Image preparedReduction (const char* name, int width, int height)
+        {
+            const auto prepared = juce::String (name).upToLastOccurrenceOf ("_png", false, false) + "_Reduced_png";
+
+            if (juce::String (name).endsWith ("_png") && embeddedBytes (prepared.toRawUTF8()).exists())
+                if (const auto candidate = image (prepared.toRawUTF8()); candidate.getWidth() == width && candidate.getHeight() == height)
+                    return candidate;
+
+            return {};
+        }
 
         static std::unique_ptr<juce::XmlElement> parseXml (const char* name)
         {
@@ -276,6 +298,7 @@ namespace
         std::map<std::string, juce::Path, std::less<>> outlines;
         std::map<std::string, juce::Image, std::less<>> images;
         std::vector<Reduced> reduced; // most recent last
+        ReductionAhead reductionsAhead { &ArtSource::reduce };
     };
 
     JUCE_IMPLEMENT_SINGLETON (EmbeddedStore)
@@ -366,6 +389,15 @@ juce::Image ArtSource::reducedImage (const char* resourceName, int width, int he
     }
 
     return reduce (image (resourceName), width, height);
+}
+
+void ArtSource::reduceAhead (const char* resourceName, int width, int height) const
+{
+    if (! isEmbedded || resourceName == nullptr || width <= 0 || height <= 0)
+        return;
+
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    EmbeddedStore::getInstance()->reduceAhead (resourceName, width, height);
 }
 
 juce::Image ArtSource::reduce (const juce::Image& source, int width, int height)

@@ -60,6 +60,11 @@ public:
     // time). Message thread.
     juce::Image reducedImage (const char* resourceName, int width, int height) const;
 
+    // Starts making the reduction reducedImage() would make for this size on a worker, when it
+    // is not at hand: a later reducedImage() for the size takes it, or waits for it when the
+    // worker is making it. Only the size asked for last is made. Message thread.
+    void reduceAhead (const char* resourceName, int width, int height) const;
+
     // The image reduced to this size: halved while that stays at least as large, then scaled the
     // rest of the way. Any thread.
     static juce::Image reduce (const juce::Image& source, int width, int height);

@@ -51,17 +51,21 @@ void UI::paint (juce::Graphics& g)
     if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
     {
         // While the size changes, the reduction made for an earlier size is drawn scaled to
-        // the fit; the one for this size is made once the size has settled.
+        // the fit; the one for this size is begun on a worker once the size pauses, and taken
+        // (or made) once it has settled.
         if (settling.isResizing() && scaledBackground.isValid() && juce::approximatelyEqual (scaledBackgroundScale, pixelScale))
         {
             if (quickBackground.getWidth() != targetWidth || quickBackground.getHeight() != targetHeight)
-                quickBackground = scaledQuickly (scaledBackground, targetWidth, targetHeight, quickBackgroundStore);
+            {
+                quickBackground = settling.scaled (scaledBackground, targetWidth, targetHeight, quickBackgroundStore);
+                ArtSource::embedded().reduceAhead ("Background_png", targetWidth, targetHeight);
+            }
         }
         else
         {
             scaledBackground = ArtSource::embedded().reducedImage ("Background_png", targetWidth, targetHeight);
             scaledBackgroundScale = pixelScale;
-            prepareQuickStore (quickBackgroundStore, scaledBackground.getFormat(), targetWidth, targetHeight);
+            settling.prepareStore (quickBackgroundStore, scaledBackground.getFormat(), targetWidth, targetHeight);
         }
     }
 

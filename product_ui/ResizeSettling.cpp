@@ -29,12 +29,14 @@ namespace
     }
 }
 
-void prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
+bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
 {
-    // A quarter larger than asked, and written once (cleared) when made: the first step of a
-    // drag then neither waits for new memory nor outgrows the store.
-    if (! store.isValid() || store.getFormat() != format || store.getWidth() < width || store.getHeight() < height)
-        store = juce::Image (format, juce::jmax (width, store.getWidth()) * 5 / 4, juce::jmax (height, store.getHeight()) * 5 / 4, true);
+    // A quarter larger than asked, so that the steps of a drag do not outgrow it.
+    if (store.isValid() && store.getFormat() == format && store.getWidth() >= width && store.getHeight() >= height)
+        return false;
+
+    store = juce::Image (format, juce::jmax (width, store.getWidth()) * 5 / 4, juce::jmax (height, store.getHeight()) * 5 / 4, true);
+    return true;
 }
 
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store)
@@ -70,6 +72,18 @@ ResizeSettling::~ResizeSettling()
     stopTimer();
 }
 
+void ResizeSettling::prepareStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height) const
+{
+    if (prepareQuickStore (store, format, width, height))
+        pagesAhead->makeResident (store);
+}
+
+juce::Image ResizeSettling::scaled (const juce::Image& source, int width, int height, juce::Image& store) const
+{
+    pagesAhead->finish (store);
+    return scaledQuickly (source, width, height, store);
+}
+
 void ResizeSettling::sizeChanged()
 {
     resizing = true;
@@ -102,7 +116,7 @@ void ResizeTolerantImage::paint (juce::Graphics& g)
     {
         // Scaled by the nearest pixel to the new size and copied as a sharp drawing is.
         if (scaledImage.getBounds() != imageBounds)
-            scaledImage = scaledQuickly (image, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), scaledStore);
+            scaledImage = settling.scaled (image, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), scaledStore);
 
         g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
         g.drawImageTransformed (scaledImage, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) scaledImage.getWidth(),
@@ -139,7 +153,7 @@ void ResizeTolerantImage::paint (juce::Graphics& g)
         }
 
         owner.paintEntireComponent (imG, true);
-        prepareQuickStore (scaledStore, image.getFormat(), image.getWidth(), image.getHeight());
+        settling.prepareStore (scaledStore, image.getFormat(), image.getWidth(), image.getHeight());
     }
 
     validArea = compBounds;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagesAhead.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -21,6 +23,13 @@ public:
     void sizeChanged();
     bool isResizing() const noexcept { return resizing; }
 
+    // Makes `store` ready for scaledQuickly at about this size, ahead of a drag: a new one is
+    // written once by a worker meanwhile.
+    void prepareStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height) const;
+
+    // scaledQuickly, once the worker is through with the store.
+    juce::Image scaled (const juce::Image& source, int width, int height, juce::Image& store) const;
+
     static constexpr int settleMs = 120;
 
 private:
@@ -28,6 +37,7 @@ private:
 
     std::function<void()> onSettled;
     bool resizing = false;
+    juce::SharedResourcePointer<PagesAhead> pagesAhead;
 
     JUCE_DECLARE_NON_COPYABLE (ResizeSettling)
 };
@@ -37,8 +47,8 @@ private:
 // written into `store` (made larger when too small) and the result is the part that holds them.
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store);
 
-// Makes `store` ready for scaledQuickly at about this size, ahead of a drag.
-void prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
+// Makes `store` ready for scaledQuickly at about this size. True when it made a new one.
+bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
 
 // A component's drawing kept in an image, exactly as the framework's buffering keeps it
 // (setBufferedToImage), except that while the panel's size is changing, a drawing made at the

@@ -195,6 +195,17 @@ TEST (ProductArtStore, TheDefaultSizeDrawsTheReductionPreparedAtBuildTime)
     EXPECT_TRUE (samePixels (larger, DrellowUI::ArtSource::reduce (background, pixels.x * 2, pixels.y * 2)));
 }
 
+// A reduction made ahead by the store's worker, as a resize asks for it, is the one the message
+// thread would have made, so the panel at rest looks the same either way.
+TEST (ProductArtStore, AReductionMadeAheadIsTheOneMadeHere)
+{
+    const auto& art = DrellowUI::ArtSource::embedded();
+    const auto background = art.image ("Background_png");
+
+    art.reduceAhead ("Background_png", 1201, 489);
+    EXPECT_TRUE (samePixels (art.reducedImage ("Background_png", 1201, 489), DrellowUI::ArtSource::reduce (background, 1201, 489)));
+}
+
 // Drawables made from the XML a worker parsed draw as ones parsed here, and every request gets
 // a copy of its own.
 TEST (ProductArtStore, DrawablesFromPreparedXmlDrawAsParsedOnes)
