@@ -7,6 +7,7 @@
 #include "product_ui/ProductArtPreparation.h"
 #include "product_ui/ProductPanel.h"
 #include "support/MessageLoop.h"
+#include "support/SamePixels.h"
 
 #include <BinaryData.h>
 
@@ -17,21 +18,6 @@
 
 namespace
 {
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-            return false;
-
-        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
-                return false;
-
-        return true;
-    }
-
     // The mean difference of two images' colour channels, in levels of 255.
     double meanDifference (const juce::Image& a, const juce::Image& b)
     {
@@ -105,7 +91,7 @@ TEST (ProductArtStore, ImagesDecodeOnFirstUseToTheSamePixels)
         const auto image = art.image (name);
         EXPECT_EQ (image.getBounds(), here.getBounds());
         EXPECT_EQ (image.getFormat(), here.getFormat());
-        EXPECT_TRUE (samePixels (image, here));
+        EXPECT_TRUE (TestSupport::samePixels (image, here));
         EXPECT_TRUE (art.image (name) == image) << "decoded once, then shared";
 
         if (juce::String (name) == "Background_png")
@@ -184,15 +170,15 @@ TEST (ProductArtStore, TheDefaultSizeDrawsTheReductionPreparedAtBuildTime)
     const auto pixels = DrellowUI::UI::backgroundPixelSize (width, height, background.getWidth(), background.getHeight(), 1.0f);
 
     const auto prepared = art.reducedImage ("Background_png", pixels.x, pixels.y);
-    EXPECT_TRUE (samePixels (prepared, decodedHere ("Background_Reduced_png")));
+    EXPECT_TRUE (TestSupport::samePixels (prepared, decodedHere ("Background_Reduced_png")));
     EXPECT_TRUE (art.reducedImage ("Background_png", pixels.x, pixels.y) == prepared) << "kept for the next editor";
 
     const auto madeHere = DrellowUI::ArtSource::reduce (background, pixels.x, pixels.y);
-    EXPECT_TRUE (samePixels (madeHere, DrellowUI::ArtSource::reduce (background, pixels.x, pixels.y))) << "reductions are repeatable";
+    EXPECT_TRUE (TestSupport::samePixels (madeHere, DrellowUI::ArtSource::reduce (background, pixels.x, pixels.y))) << "reductions are repeatable";
     EXPECT_LT (meanDifference (prepared, madeHere), 1.0);
 
     const auto larger = art.reducedImage ("Background_png", pixels.x * 2, pixels.y * 2);
-    EXPECT_TRUE (samePixels (larger, DrellowUI::ArtSource::reduce (background, pixels.x * 2, pixels.y * 2)));
+    EXPECT_TRUE (TestSupport::samePixels (larger, DrellowUI::ArtSource::reduce (background, pixels.x * 2, pixels.y * 2)));
 }
 
 // A reduction made ahead by the store's worker, as a resize asks for it, is the one the message
@@ -203,7 +189,7 @@ TEST (ProductArtStore, AReductionMadeAheadIsTheOneMadeHere)
     const auto background = art.image ("Background_png");
 
     art.reduceAhead ("Background_png", 1201, 489);
-    EXPECT_TRUE (samePixels (art.reducedImage ("Background_png", 1201, 489), DrellowUI::ArtSource::reduce (background, 1201, 489)));
+    EXPECT_TRUE (TestSupport::samePixels (art.reducedImage ("Background_png", 1201, 489), DrellowUI::ArtSource::reduce (background, 1201, 489)));
 }
 
 // Drawables made from the XML a worker parsed draw as ones parsed here, and every request gets
@@ -226,8 +212,8 @@ TEST (ProductArtStore, DrawablesFromPreparedXmlDrawAsParsedOnes)
     const auto* data = BinaryData::getNamedResource (name, size);
     auto here = juce::Drawable::createFromImageData (data, (size_t) size);
     ASSERT_NE (here, nullptr);
-    EXPECT_TRUE (samePixels (drawn (*first), drawn (*here)));
-    EXPECT_TRUE (samePixels (drawn (*second), drawn (*here)));
+    EXPECT_TRUE (TestSupport::samePixels (drawn (*first), drawn (*here)));
+    EXPECT_TRUE (TestSupport::samePixels (drawn (*second), drawn (*here)));
     DrellowUI::ArtSource::processorGone();
 }
 

@@ -5,6 +5,8 @@
 #include "product_ui/PagesAhead.h"
 #include "product_ui/ReductionAhead.h"
 
+#include "support/SamePixels.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,21 +16,6 @@
 
 namespace
 {
-    bool sameReducedPixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-            return false;
-
-        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
-                return false;
-
-        return true;
-    }
-
     juce::Image aheadSource()
     {
         juce::Image image (juce::Image::RGB, 400, 160, true);
@@ -69,7 +56,7 @@ TEST (ReductionAhead, OnlyTheLastSizeAskedForIsTakenWithTheSamePixels)
     EXPECT_FALSE (ahead.take ("art", 90, 36).isValid());
 
     const auto taken = ahead.take ("art", 170, 68);
-    EXPECT_TRUE (sameReducedPixels (taken, DrellowUI::ArtSource::reduce (source, 170, 68)));
+    EXPECT_TRUE (TestSupport::samePixels (taken, DrellowUI::ArtSource::reduce (source, 170, 68)));
     EXPECT_FALSE (ahead.take ("art", 170, 68).isValid()) << "taken once";
 }
 
@@ -81,12 +68,12 @@ TEST (ReductionAhead, ATakeWaitsForTheReductionInHand)
     aheadReductionsMade = 0;
 
     ahead.request ("art", source, 150, 60);
-    EXPECT_TRUE (sameReducedPixels (ahead.take ("art", 150, 60), DrellowUI::ArtSource::reduce (source, 150, 60))) << "before the pause is over";
+    EXPECT_TRUE (TestSupport::samePixels (ahead.take ("art", 150, 60), DrellowUI::ArtSource::reduce (source, 150, 60))) << "before the pause is over";
 
     ahead.request ("art", source, 170, 68);
     while (! aheadReducing)
         std::this_thread::yield();
-    EXPECT_TRUE (sameReducedPixels (ahead.take ("art", 170, 68), DrellowUI::ArtSource::reduce (source, 170, 68))) << "while the worker reduces";
+    EXPECT_TRUE (TestSupport::samePixels (ahead.take ("art", 170, 68), DrellowUI::ArtSource::reduce (source, 170, 68))) << "while the worker reduces";
 
     EXPECT_EQ (aheadReductionsMade.load(), 2);
 }
