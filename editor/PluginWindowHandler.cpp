@@ -1,6 +1,6 @@
 #include "PluginWindowHandler.h"
 
-#include "AspectFit.h"
+#include "FitToProportions.h"
 #include "HostActivation.h"
 #include "WindowSettingsText.h"
 

@@ -3,7 +3,7 @@
 #include "PanelColours.h"
 #include "ProductArt.h"
 
-#include "editor/AspectFit.h"
+#include "editor/FitToProportions.h"
 #include "engine/DrellowAudioProcessor.h"
 #include "presets/Presets.h"
 
