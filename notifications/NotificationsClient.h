@@ -13,9 +13,9 @@ namespace ZibAudio::PluginNotifications
 // The notification feature inside the plug-in's editor. Built by the product panel and owned by
 // the product logo, it moves itself into the enclosing editor, finds the logo there, covers the
 // editor and lays out the bubble just under the logo and the panel below it. The layout is worked
-// out against the face (the editor's child that holds the logo), which is the whole editor but
-// at a size of other proportions than the face's, where the face takes only part of it: the
-// panel then opens over the face as in an editor of the face's size. A click on the logo (or on
+// out against the face (the editor's child that holds the logo). The face fills the editor but
+// at a size of other proportions than its own, where it takes only part of it: the panel then
+// opens over the face as in an editor of the face's size. A click on the logo (or on
 // the bubble, the close button, or anywhere outside the open panel, bands beside the face
 // included) toggles the panel.
 //

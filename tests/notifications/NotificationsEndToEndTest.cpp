@@ -173,6 +173,18 @@ TEST (NotificationsEndToEnd, AtSizesOfOtherProportionsThePanelOpensOverTheFaceAs
     constexpr int gripSize = 18;
     const auto bandFill = juce::Colour (DrellowUI::PanelColours::panelFill);
 
+    // Pixels of the editor's drawing of `area` at `scale` that are not the bands' plain fill.
+    const auto offFillIn = [&] (juce::Rectangle<int> area, float scale)
+    {
+        const auto picture = editor->createComponentSnapshot (area, true, scale);
+        const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+        int count = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                count += data.getPixelColour (x, y) != bandFill ? 1 : 0;
+        return count;
+    };
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.what) + ", " + juce::String (c.width) + " x " + juce::String (c.height));
@@ -187,23 +199,18 @@ TEST (NotificationsEndToEnd, AtSizesOfOtherProportionsThePanelOpensOverTheFaceAs
         EXPECT_EQ (panel.getBounds(), atFaceSize + c.face.getPosition());
         EXPECT_TRUE (c.face.contains (panel.getBounds())) << panel.getBounds().toString();
 
+        // Only the bands are drawn: whatever of the editor reaches into them shows there.
+        juce::RectangleList<int> bands (editor->getLocalBounds());
+        bands.subtract (c.face);
+        bands.subtract ({ c.width - gripSize, c.height - gripSize, gripSize, gripSize });
+
         for (const float scale : { 1.0f, 2.0f })
         {
             SCOPED_TRACE (scale == 1.0f ? "1x" : "2x");
-            const auto picture = render (*editor, scale);
-            const auto face = (c.face.toFloat() * scale).toNearestInt();
-            const auto grip = (juce::Rectangle<int> (c.width - gripSize, c.height - gripSize, gripSize, gripSize).toFloat() * scale).toNearestInt();
-            const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
-
             int offFill = 0;
-            for (int y = 0; y < picture.getHeight(); ++y)
-                for (int x = 0; x < picture.getWidth(); ++x)
-                    if (! face.contains (x, y) && ! grip.contains (x, y) && data.getPixelColour (x, y) != bandFill)
-                        ++offFill;
-
+            for (const auto& band : bands)
+                offFill += offFillIn (band, scale);
             EXPECT_EQ (offFill, 0) << "pixels beside the face that are not its plain fill";
-            saveForInspection (picture, juce::String ("product-editor-panel-") + juce::String (c.width) + "x"
-                                            + juce::String (c.height) + (scale == 1.0f ? "-1x" : "-2x"));
         }
     }
 }
