@@ -116,16 +116,42 @@ void Client::initializeSize()
 
     attaching = false;
     parentSizeChanged();
-
-    // When the client already had the editor's size (the editor was sized while the logo was
-    // still being looked for) the line above changed nothing, so lay out here as well.
-    resized();
 }
 
 void Client::parentSizeChanged()
 {
-    if (auto* e = editor.get())
-        setBounds (0, 0, e->getWidth(), e->getHeight());
+    auto* e = editor.get();
+
+    if (e == nullptr)
+        return;
+
+    // The editor has laid out its children by now. When the client keeps its size (it already
+    // had the editor's, or the editor was sized while the logo was still being looked for)
+    // setBounds lays nothing out, yet the face may have moved inside the editor: lay out all
+    // the same.
+    const bool sizeKept = getWidth() == e->getWidth() && getHeight() == e->getHeight();
+    setBounds (e->getLocalBounds());
+
+    if (sizeKept)
+        resized();
+}
+
+juce::Rectangle<int> Client::getFaceArea() const
+{
+    auto* e = editor.get();
+    juce::Component* face = pluginLogo.get();
+
+    if (e == nullptr)
+        return {};
+
+    while (face != nullptr && face->getParentComponent() != e)
+        face = face->getParentComponent();
+
+    // A logo sitting right on the editor (or no longer inside it): the editor is the face.
+    if (face == nullptr || face == pluginLogo.get())
+        return e->getLocalBounds();
+
+    return face->getBounds();
 }
 
 void Client::setPanelAspectRatio (float ratio)
@@ -148,10 +174,13 @@ void Client::resized()
     if (logo == nullptr || e == nullptr)
         return;
 
-    const auto layout = computeLayout (getLocalArea (logo, logo->getLocalBounds()), e->getWidth(), e->getHeight(),
+    // Laid out as in an editor of the face's size, then moved to the face's place.
+    const auto face = getLocalArea (e, getFaceArea());
+    const auto layout = computeLayout (getLocalArea (logo, logo->getLocalBounds()) - face.getPosition(),
+                                       face.getWidth(), face.getHeight(),
                                        bubble.getArtBounds(), panelAspectRatio, bubbleSizeRatio);
-    bubble.setBounds (layout.bubble);
-    panel.setBounds (layout.panel);
+    bubble.setBounds (layout.bubble + face.getPosition());
+    panel.setBounds (layout.panel + face.getPosition());
 }
 
 Client::Layout Client::computeLayout (juce::Rectangle<int> logo, int editorWidth, int editorHeight,

@@ -12,8 +12,12 @@ namespace ZibAudio::PluginNotifications
 
 // The notification feature inside the plug-in's editor. Built by the product panel and owned by
 // the product logo, it moves itself into the enclosing editor, finds the logo there, covers the
-// editor and lays out the bubble just under the logo and the panel below it. A click on the logo
-// (or on the bubble, the close button, or anywhere outside the open panel) toggles the panel.
+// editor and lays out the bubble just under the logo and the panel below it. The layout is worked
+// out against the face (the editor's child that holds the logo). The face fills the editor but
+// at a size of other proportions than its own, where it takes only part of it: the panel then
+// opens over the face as in an editor of the face's size. A click on the logo (or on
+// the bubble, the close button, or anywhere outside the open panel, bands beside the face
+// included) toggles the panel.
 //
 // Attaching retries every 10 ms, for at most `attachTimeLimitMs` after construction; a step that finds
 // what it waits for stops retrying, and a destroyed client's pending retries do nothing.
@@ -51,8 +55,14 @@ public:
     juce::Component* getEditor() const { return editor.get(); }
     bool isPanelOpen() const { return panelOpen; }
 
+    // The face's bounds in the editor: the editor's child whose subtree holds the logo, or the
+    // whole editor when the logo sits right on it. Empty before the client is in an editor.
+    juce::Rectangle<int> getFaceArea() const;
+
     // Where the bubble and the panel go, in the editor's coordinates, for the logo's bounds
-    // there, the editor's size and the bounds of the bubble's art (empty: no art).
+    // there, the editor's size and the bounds of the bubble's art (empty: no art). The client
+    // passes the face's size and the logo's bounds in the face, and moves the result by the
+    // face's place.
     struct Layout
     {
         juce::Rectangle<int> bubble, panel;

@@ -2,6 +2,7 @@
 
 #include "notifications/NotificationsClient.h"
 #include "product_ui/DrellowAudioProcessorEditor.h"
+#include "product_ui/PanelColours.h"
 
 #include "NotificationViewsTestSupport.h"
 #include "support/MessageLoop.h"
@@ -128,4 +129,88 @@ TEST (NotificationsEndToEnd, WithoutAServiceAddressNoClientIsMadeAndTheFolderIsL
     EXPECT_EQ (editor->panel.productLogo.notificationClient, nullptr);
     EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                       .getChildFile ("Zib Audio").getChildFile ("PNClient").exists());
+}
+
+// A host may set a size of other proportions than the face's (Ardour sets its window's size
+// without asking): the face then takes the largest centred area of its proportions. The
+// notification panel opens over that area just as in an editor of the area's own size, shifted
+// by the area's place, at 1x and 2x, and the bands beside the face stay the plain fill. The
+// client still covers the whole editor, so a click in a band closes the panel.
+TEST (NotificationsEndToEnd, AtSizesOfOtherProportionsThePanelOpensOverTheFaceAsInAnEditorOfTheFacesSize)
+{
+    TemporaryHome home;
+    TestHttp::LocalHttpServer server ([] (const TestHttp::Request&) { return TestHttp::Reply::ok (serviceAnswer()); });
+    ServiceAddress address (server.baseUrl());
+
+    DrellowAudioProcessor processor;
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr);
+    auto& logo = editor->panel.productLogo;
+    ASSERT_NE (logo.notificationClient, nullptr);
+    auto& client = *logo.notificationClient;
+    auto& panel = client.getPanel();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getUnreadCount() == 2; }, 10000));
+
+    const auto centre = logo.getLocalBounds().getCentre().toFloat();
+    logo.mouseDown (mouseEvent (logo, centre, leftButton()));
+    logo.mouseUp (mouseEvent (logo, centre, leftButton()));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 2000));
+
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        juce::Rectangle<int> face; // where the face goes in the editor
+    };
+    const Case cases[] = {
+        { "sideways", 1280, 400, { 148, 0, 983, 400 } },
+        { "downwards", 983, 630, { 0, 115, 983, 400 } },
+        { "larger and sideways", 1600, 560, { 112, 0, 1376, 560 } },
+    };
+
+    // The editor's corner grip sits in the editor's corner, over the band there.
+    constexpr int gripSize = 18;
+    const auto bandFill = juce::Colour (DrellowUI::PanelColours::panelFill);
+
+    // Pixels of the editor's drawing of `area` at `scale` that are not the bands' plain fill.
+    const auto offFillIn = [&] (juce::Rectangle<int> area, float scale)
+    {
+        const auto picture = editor->createComponentSnapshot (area, true, scale);
+        const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+        int count = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                count += data.getPixelColour (x, y) != bandFill ? 1 : 0;
+        return count;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.what) + ", " + juce::String (c.width) + " x " + juce::String (c.height));
+
+        editor->setSize (c.face.getWidth(), c.face.getHeight());
+        ASSERT_EQ (editor->panel.getBounds(), editor->getLocalBounds());
+        const auto atFaceSize = panel.getBounds();
+
+        editor->setSize (c.width, c.height);
+        ASSERT_EQ (editor->panel.getBounds(), c.face);
+        EXPECT_EQ (client.getBounds(), editor->getLocalBounds());
+        EXPECT_EQ (panel.getBounds(), atFaceSize + c.face.getPosition());
+        EXPECT_TRUE (c.face.contains (panel.getBounds())) << panel.getBounds().toString();
+
+        // Only the bands are drawn: whatever of the editor reaches into them shows there.
+        juce::RectangleList<int> bands (editor->getLocalBounds());
+        bands.subtract (c.face);
+        bands.subtract ({ c.width - gripSize, c.height - gripSize, gripSize, gripSize });
+
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (scale == 1.0f ? "1x" : "2x");
+            int offFill = 0;
+            for (const auto& band : bands)
+                offFill += offFillIn (band, scale);
+            EXPECT_EQ (offFill, 0) << "pixels beside the face that are not its plain fill";
+        }
+    }
 }
