@@ -9,7 +9,6 @@
 using namespace ViewsTest;
 using TestSupport::leftButton;
 using TestSupport::mouseEvent;
-using TestSupport::runMessageLoopFor;
 using TestSupport::runMessageLoopUntil;
 
 namespace
@@ -53,6 +52,17 @@ namespace
         DrellowAudioProcessor processor;
         TestEditor editor;
     };
+
+    // Runs the message loop until every timer callback the code under test asked for before
+    // this call, due within `delayMs`, has been delivered: the framework delivers due timers in
+    // the order they fall due, so once a callback asked for now with that delay has run, they
+    // have all run, however long the machine kept this thread waiting.
+    bool deliverCallbacksDueWithin (int delayMs)
+    {
+        auto delivered = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (delayMs, [delivered] { *delivered = true; });
+        return runMessageLoopUntil ([&] { return *delivered; }, 60000);
+    }
 }
 
 TEST (NotificationsClient, LayoutPlacesTheBubbleUnderTheLogoAndThePanelBelowIt)
@@ -182,8 +192,7 @@ TEST (NotificationsClient, AClientDestroyedWithRetriesPendingDoesNothingMore)
     auto client = std::make_unique<Client> (folder.config);
     ASSERT_TRUE (client->isAttaching());
     client.reset();
-    runMessageLoopFor (60); // the pending 10 ms retries fire and find nothing
-    SUCCEED();
+    EXPECT_TRUE (deliverCallbacksDueWithin (Client::retryDelayMs)) << "the pending retries fire and find nothing";
 }
 
 TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual)
@@ -218,7 +227,7 @@ TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual
     logo.notificationClient.reset();
     click();
     EXPECT_EQ (opened, 1);
-    runMessageLoopFor (60); // the deleted clients' pending 10 ms retries fire and do nothing
+    EXPECT_TRUE (deliverCallbacksDueWithin (Client::retryDelayMs)) << "the deleted clients' pending retries fire and do nothing";
 }
 
 TEST (NotificationsClient, TheManualButtonOpensTheManualThroughTheLogoOnceFound)
