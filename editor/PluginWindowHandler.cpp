@@ -36,14 +36,19 @@ PluginWindowHandler::~PluginWindowHandler()
 {
     if (isThreadRunning())
     {
-        signalThreadShouldExit();
+        stopWorker();
+
+        // A resize made just before closing is kept: written here once the worker has stopped,
+        // whether it was waiting, writing or not yet in its loop.
+        juce::Rectangle<int> bounds;
         {
-            // The last wake-up still writes: a resize made just before closing is kept.
             const juce::ScopedLock sl (lock);
-            boundsToWrite = takeEditorScreenBounds();
+            bounds = takeEditorScreenBounds();
         }
-        signal();
-        stopThread (stopTimeoutMs);
+
+        const juce::ScopedLock fl (fileLock);
+        if (isPositionFileWritable())
+            writePositionFile (bounds);
     }
 
     if (editor != nullptr)

@@ -52,6 +52,9 @@ void PagesAhead::finish (const juce::Image& image)
     waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [pixels] (const Job& j) { return j.image.getPixelData() == pixels; }),
                    waiting.end());
 
+    if (writing == pixels && whenWaitingForTheWorker != nullptr)
+        whenWaitingForTheWorker();
+
     changed.wait (l, [this, pixels] { return writing != pixels; });
 }
 
@@ -69,6 +72,9 @@ void PagesAhead::run()
         waiting.pop_front();
         writing = job.image.getPixelData();
         l.unlock();
+
+        if (beforeWriting != nullptr)
+            beforeWriting (job.image);
 
         std::memset (job.start, 0, job.size);
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -27,6 +28,13 @@ public:
     // Returns once the worker no longer touches the image: waits while it writes it, and takes it
     // back when it has not started on it.
     void finish (const juce::Image& image);
+
+    // For tests, set before the first image is handed over. The first runs on the worker with each
+    // image it is about to write; the second on the owner's thread, under the lock, as finish()
+    // starts waiting for the worker to write an image. Tests hold the worker in the first until
+    // the second opens their gate.
+    std::function<void (const juce::Image&)> beforeWriting;
+    std::function<void()> whenWaitingForTheWorker;
 
 private:
     struct Job

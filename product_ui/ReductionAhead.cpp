@@ -17,7 +17,12 @@ ReductionAhead::~ReductionAhead()
     changed.notify_all();
 
     if (worker.joinable())
+    {
+        if (whenWaitingForTheWorker != nullptr)
+            whenWaitingForTheWorker();
+
         worker.join();
+    }
 }
 
 void ReductionAhead::request (const std::string& name, const juce::Image& source, int width, int height)
@@ -62,7 +67,12 @@ juce::Image ReductionAhead::take (const std::string& name, int width, int height
         changed.notify_all();
     }
 
-    changed.wait (l, [&] { return ! (working.is (name, width, height) || (wanted.is (name, width, height) && ! stopping)); });
+    const auto inHand = [&] { return working.is (name, width, height) || (wanted.is (name, width, height) && ! stopping); };
+
+    if (inHand() && whenWaitingForTheWorker != nullptr)
+        whenWaitingForTheWorker();
+
+    changed.wait (l, [&] { return ! inHand(); });
 
     if (! done.is (name, width, height))
         return {};

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,11 @@ public:
     juce::Image take (const std::string& name, int width, int height);
 
     static constexpr double pauseMs = 30.0;
+
+    // Runs on the owner's thread as it starts waiting for the worker: a take for the reduction in
+    // hand (under the lock) and the end while the worker runs (for tests: they hold the worker in
+    // a reduction until the owner waits for it).
+    std::function<void()> whenWaitingForTheWorker;
 
 private:
     struct Job

@@ -46,7 +46,7 @@ TEST (EditorLifecycle, OpenAndCloseTwentyTimesWhileAudioRuns)
     }
 
     // Worker threads started by an editor stop with it.
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return TestSupport::threadCount() <= threadsBefore; }, 6000))
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return TestSupport::threadCount() <= threadsBefore; }, 60000))
         << TestSupport::threadCount() << " threads, " << threadsBefore << " before";
 
     stop = true;

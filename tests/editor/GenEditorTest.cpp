@@ -142,7 +142,19 @@ TEST (GenEditor, OneGestureIsOneUndoTransaction)
     GenEditor editor (w);
     editor.setSize (800, 800);
     editor.setVisible (true);
-    TestSupport::runMessageLoopFor (200);
+
+    // The parameter tree takes the parameters' values on its timer (at most every 500 ms while
+    // nothing changes), and the undo manager records what it takes in the transaction open then.
+    const auto treeHoldsEveryValue = [&w]
+    {
+        for (auto* parameter : w.apvts.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (const auto child = w.apvts.state.getChildWithProperty ("id", ranged->getParameterID()); child.isValid())
+                    if (std::abs ((double) child.getProperty ("value") - (double) ranged->convertFrom0to1 (ranged->getValue())) > 1.0e-6)
+                        return false;
+        return true;
+    };
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil (treeHoldsEveryValue, 60000));
     w.undoManager.clearUndoHistory();
 
     auto& slider = *editor.sliders[1]; // Mix
@@ -154,7 +166,7 @@ TEST (GenEditor, OneGestureIsOneUndoTransaction)
         for (int step = 1; step <= 5; ++step)
             slider.mouseDrag (mouseEvent (slider, { fromX + (toX - fromX) * (float) step / 5.0f, y }, leftButton(), 1, true));
         slider.mouseUp (mouseEvent (slider, { toX, y }, leftButton(), 1, true));
-        TestSupport::runMessageLoopFor (300); // the parameter tree records the change on its timer
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil (treeHoldsEveryValue, 60000));
     };
 
     gesture (10.0f, 120.0f);
@@ -164,12 +176,10 @@ TEST (GenEditor, OneGestureIsOneUndoTransaction)
     ASSERT_NE (slider.getValue(), afterFirst);
 
     ASSERT_TRUE (w.undoManager.undo());
-    TestSupport::runMessageLoopFor (100);
-    EXPECT_DOUBLE_EQ (slider.getValue(), afterFirst);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return slider.getValue() == afterFirst; }, 60000));
 
     ASSERT_TRUE (w.undoManager.undo());
-    TestSupport::runMessageLoopFor (100);
-    EXPECT_DOUBLE_EQ (slider.getValue(), before);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return slider.getValue() == before; }, 60000));
     EXPECT_FALSE (w.undoManager.canUndo());
 }
 

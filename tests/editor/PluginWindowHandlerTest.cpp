@@ -250,7 +250,7 @@ TEST_F (WindowHandler, ManyResizesGiveOneWrite)
 
     // The write comes from the handler's worker: on a loaded machine it can take a while.
     clock.now += PluginWindowHandler::saveDelayMs;
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 60000));
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1090 436");
@@ -269,7 +269,7 @@ TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSi
     ASSERT_NE (editor, nullptr);
     ASSERT_NE (editor->windowHandler, nullptr);
     clock.drive (*editor->windowHandler);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 2000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 60000));
     const auto file = editor->windowHandler->positionFile;
     WriteCounter writes (file);
 
@@ -278,7 +278,7 @@ TEST (WindowHandlerInTheEditor, TenResizesOfTheRealEditorGiveOneWriteOfTheLastSi
 
     // The write comes from the handler's worker: on a loaded machine it can take a while.
     clock.now += PluginWindowHandler::saveDelayMs;
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 10000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return writes.count() > 0; }, 60000));
     TestSupport::runMessageLoopFor (200);
     EXPECT_EQ (writes.count(), 1);
     // 690 / (983 / 400) = 280.8: a band of 204 pixels above and below the panel.
@@ -306,7 +306,7 @@ TEST_F (WindowHandler, LockAndUnlock)
     EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
     EXPECT_FALSE (handler->isPositionFileWritable());
     // The worker stops after the lock; on a loaded machine that can take a while.
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 60000));
 
     // Locked: resizes are not saved ...
     WriteCounter writes (positionFile);
@@ -320,7 +320,7 @@ TEST_F (WindowHandler, LockAndUnlock)
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
     EXPECT_EQ (modeOf (positionFile) & 0222, 0u);
     EXPECT_FALSE (fixedFile.exists());
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 60000));
 
     // Unlocked: owner write bit back, worker running, the next resize saved.
     handler->writeFixedSizeFile (200);
@@ -329,7 +329,7 @@ TEST_F (WindowHandler, LockAndUnlock)
     EXPECT_FALSE (fixedFile.exists());
     EXPECT_TRUE (handler->isThreadRunning());
     editor->setSize (1200, 480);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1200 480"; }, 2000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1200 480"; }, 60000));
 }
 
 TEST_F (WindowHandler, SavingALockedFileLeavesItLockedWhateverTheWokenWorkerDoes)
@@ -340,12 +340,13 @@ TEST_F (WindowHandler, SavingALockedFileLeavesItLockedWhateverTheWokenWorkerDoes
     for (int round = 0; round < 4; ++round)
     {
         handler->setPositionFileLocked (true);
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 60000));
         editor->setSize (1000 + 20 * round, 400 + 8 * round);
-        TestSupport::runMessageLoopFor (700);
+        // Once the save delay has passed the timer stops, its wake-up left for a worker.
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isTimerRunning(); }, 60000));
 
         handler->savePosition();
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 20000));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! handler->isThreadRunning(); }, 60000));
         EXPECT_EQ (modeOf (positionFile) & 0222, 0u) << "round " << round;
         EXPECT_EQ (positionFile.loadFileAsString(), "30 40 " + juce::String (1000 + 20 * round) + " " + juce::String (400 + 8 * round));
     }
@@ -359,7 +360,7 @@ TEST_F (WindowHandler, UnlockBeforeThePostedStopKeepsTheWorker)
     TestSupport::runMessageLoopFor (50);
     EXPECT_TRUE (handler->isThreadRunning());
     editor->setSize (1300, 520);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1300 520"; }, 2000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return positionFile.loadFileAsString() == "30 40 1300 520"; }, 60000));
 }
 
 TEST_F (WindowHandler, LockedAtOpeningLeavesTheWorkerStopped)

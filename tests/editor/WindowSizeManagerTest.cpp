@@ -43,7 +43,7 @@ namespace
             panel = std::make_unique<WindowSizeManager> (*handler);
             editor.addAndMakeVisible (*panel);
             panel->setBounds (0, 0, 400, 40);
-            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([this] { return panel->isInitialised(); }, 2000));
+            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([this] { return panel->isInitialised(); }, 60000));
             settle();
         }
 

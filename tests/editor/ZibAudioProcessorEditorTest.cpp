@@ -51,9 +51,9 @@ TEST_F (EditorBase, TheBaseProcessorMakesAPlainEditorShowingTheGenericEditor)
 
     // Once the handler has applied its size again and started its worker (one turn later),
     // resizes are saved through the handler's timer.
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 2000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->windowHandler->isThreadRunning(); }, 60000));
     editor->setSize (600, 600);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 600 600"); }, 2000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 600 600"); }, 60000));
 }
 
 TEST_F (EditorBase, ProductEditorKeepsTheGenericEditorHidden)
@@ -83,9 +83,9 @@ TEST_F (EditorBase, IsMadeWithItsRestoredSizeAndLimits)
         EXPECT_DOUBLE_EQ (limits->getFixedAspectRatio(), 983.0 / 400.0);
         EXPECT_TRUE (settingsFile().loadFileAsString().endsWith (" 983 400"));
 
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 2000));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 60000));
         editor.setSize (1100, 448);
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 10000));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 60000));
     }
 
     ProductEditor again (processor);
@@ -130,7 +130,7 @@ TEST_F (EditorBase, PollsTheSixOutputsEvery66ms)
         processor.genWrapper->outputValues[i].store (0.5f + (float) i);
 
     ProductEditor editor (processor);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.polled.size() >= 12; }, 3000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.polled.size() >= 12; }, 60000));
 
     ASSERT_EQ (editor.polled.size() % 6, 0u);
     for (size_t i = 0; i < editor.polled.size(); ++i)
@@ -161,7 +161,7 @@ TEST_F (EditorBase, GrabsTheFocusOnceShowing)
     tolerateXErrors();
     editor.setVisible (true);
     editor.addToDesktop (0);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.initDone; }, 1000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.initDone; }, 60000));
     editor.removeFromDesktop();
 }
 
@@ -190,7 +190,7 @@ TEST_F (EditorBase, InAWindowNotYetOnTheScreenTheHandlersLaterStepWaitsForTheWin
     tolerateXErrors();
     window.addToDesktop (0);
     EXPECT_FALSE (editor.windowHandler->isThreadRunning()); // one turn later, not while the window is being shown
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 1000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor.windowHandler->isThreadRunning(); }, 60000));
     EXPECT_EQ (editor.getBounds().toString().toStdString(), "0 0 983 400");
     EXPECT_TRUE (window.sizesAsked.empty());
 

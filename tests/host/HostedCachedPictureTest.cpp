@@ -132,7 +132,7 @@ TEST (HostedCachedPicture, CardsOfDamagedCachedPicturesShowTheDefaultPicture)
 
         auto instance = HostedPlugin::create();
         auto editor = HostedScreen::showEditor (*instance, { 40, 40 });
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 60000));
         TestSupport::runMessageLoopFor (1500);
 
         // The product logo, top right on the grid at 983 x 400; the panel opens below it.

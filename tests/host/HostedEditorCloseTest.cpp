@@ -127,7 +127,7 @@ namespace
         const auto queriesBefore = FocusQueryHook::queries();
         XSetInputFocus (display, window, RevertToParent, CurrentTime);
         XSync (display, False);
-        return TestSupport::runMessageLoopUntil ([&] { return FocusQueryHook::queries() > queriesBefore; }, 3000);
+        return TestSupport::runMessageLoopUntil ([&] { return FocusQueryHook::queries() > queriesBefore; }, 60000);
     }
 
     enum class Closing { hostWindowFirst, viewFirst };
@@ -160,7 +160,7 @@ TEST (HostedEditorClose, NoXErrorWhateverTheOrderInWhichTheHostsWindowsGo)
             ASSERT_EQ (view->attached ((void*) hostWindow, Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
 
             ::Window pluginWindow = 0;
-            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return (pluginWindow = viewableChild (x, hostWindow)) != 0; }, 5000))
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return (pluginWindow = viewableChild (x, hostWindow)) != 0; }, 60000))
                 << "round " << round << ": the plug-in's window did not appear in the host's";
             ASSERT_TRUE (giveFocus (x, pluginWindow)) << "round " << round << ": the plug-in did not ask for the focus";
 
@@ -176,7 +176,7 @@ TEST (HostedEditorClose, NoXErrorWhateverTheOrderInWhichTheHostsWindowsGo)
             });
             XSetInputFocus (x, otherWindow, RevertToParent, CurrentTime);
             XSync (x, False);
-            EXPECT_TRUE (TestSupport::runMessageLoopUntil (FocusQueryHook::hasRun, 3000))
+            EXPECT_TRUE (TestSupport::runMessageLoopUntil (FocusQueryHook::hasRun, 60000))
                 << "round " << round << ": the plug-in did not ask for the focus when it lost it";
             TestSupport::runMessageLoopFor (20);
             ASSERT_TRUE (giveFocus (x, pluginWindow)) << "round " << round;

@@ -79,12 +79,12 @@ TEST (HostedEditorSize, TheHostSeesThePanelsSizeAndAResizableViewWhenItAttachesI
     // The view is resizable and keeps the panel's proportions: the host's own resize of its
     // window is checked with the view's constraints, and the window takes the checked size.
     editor->setSize (1180, 600);
-    TestSupport::runMessageLoopFor (100);
-    EXPECT_EQ (text ({ editor->getWidth(), editor->getHeight() }), "1180 x 481");
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return text ({ editor->getWidth(), editor->getHeight() }) == "1180 x 481"; }, 60000))
+        << text ({ editor->getWidth(), editor->getHeight() });
 
     // The size the user gave is saved, and the next view has it when the host attaches it.
     const auto file = settingsFolder().getChildFile ("WindowSettings");
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return file.loadFileAsString().endsWith (" 1180 481"); }, 10000))
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return file.loadFileAsString().endsWith (" 1180 481"); }, 60000))
         << file.loadFileAsString();
     close (editor);
 

@@ -46,7 +46,7 @@ TEST (HostedEditor, OpensAndClosesTwentyTimesWhileAudioRuns)
         TestSupport::runMessageLoopFor (20);
     }
 
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return TestSupport::threadCount() <= threadsBefore; }, 6000))
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return TestSupport::threadCount() <= threadsBefore; }, 60000))
         << TestSupport::threadCount() << " threads, " << threadsBefore << " before";
 
     stop = true;

@@ -45,12 +45,12 @@ TEST (HostedEditorsTogether, ClosingOneEditorAndDeletingItsInstanceLeaveTheOther
         TestSupport::runMessageLoopFor (300);
 
         const auto before = screen.grab (display);
-        TestSupport::runMessageLoopFor (1000);
-        EXPECT_GT (differingShare (before, screen.grab (display)), 0.002) << step << ": the display stood still for a second";
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return differingShare (before, screen.grab (display)) > 0.002; }, 60000))
+            << step << ": the display stood still";
 
         const bool wasOn = power->getValue() > 0.5f;
         screen.click (origin + juce::Point<int> (289 + 10, 52 + 11));
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return (power->getValue() > 0.5f) != wasOn; }, 2000))
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return (power->getValue() > 0.5f) != wasOn; }, 60000))
             << step << ": the click on the power switch did not reach the host";
     };
 

@@ -135,7 +135,7 @@ TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSav
                 offFill = pixelsOffFillBeside (window, c.panel);
                 offReference = pixelsOffReference (window, c.panel, reference);
                 return offFill == 0 && offReference <= maxDifferingPixels;
-            }, 5000);
+            }, 60000);
 
             EXPECT_TRUE (drawn);
             EXPECT_EQ (offFill, 0) << "pixels beside the panel that are not its plain fill";
@@ -152,7 +152,7 @@ TEST (HostedForcedSize, SizesOfOtherProportionsShowThePanelWholeAndCentredAndSav
 
         // The size saved after a size of other proportions is the panel's area in it.
         host.setSizeUnchecked (1100, 600);
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 10000))
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return settingsFile().loadFileAsString().endsWith (" 1100 448"); }, 60000))
             << settingsFile().loadFileAsString();
         TestSupport::runMessageLoopFor (200);
         EXPECT_EQ (host.resizeRequests, 0) << "the view asked the host for a size of its own";

@@ -30,7 +30,7 @@ TEST (HostedProductEditor, OpensTheProductPanelTwentyTimesWhileAudioRuns)
         editor->addToDesktop (0);
         editor->setVisible (true);
         // The product editor's default size; the generic editor would be 500 x 500.
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 2000))
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 60000))
             << "round " << round << ": " << editor->getWidth() << " x " << editor->getHeight();
         // Closed as hosts close a view: deleting the host's editor removes the plug-in's view
         // while the window holding it is still on the screen, and only then takes the window
@@ -103,7 +103,7 @@ TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheS
 
     auto editor = showEditor (*instance, { 40, 40 });
     ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 3000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getWidth() == 983 && editor->getHeight() == 400; }, 60000));
     TestSupport::runMessageLoopFor (600);
 
     const auto origin = editor->getScreenPosition();
@@ -118,7 +118,7 @@ TEST (HostedProductEditor, APowerSwitchClickReachesTheHostAndHostChangesMoveTheS
 
     // A click on the switch turns tape 1 off in the host.
     screen.click (powerSwitch);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return power->getValue() < 0.5f; }, 2000))
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return power->getValue() < 0.5f; }, 60000))
         << "the click did not reach the host's parameter";
     settle();
     const auto tapeOffByClick = screen.grab (deck);

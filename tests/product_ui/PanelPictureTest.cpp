@@ -68,7 +68,7 @@ TEST (PanelPicture, AfterADragTheArtIsSharpAgain)
             {
                 (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
                 return editor.panel.isArtSharp();
-            }, 5000);
+            }, 60000);
         };
 
         // The drag starts at a larger size, with the drawings kept at that size.

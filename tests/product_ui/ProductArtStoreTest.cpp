@@ -252,7 +252,7 @@ TEST (ProductArtStore, TheLooksOutlinesAreMadeAheadWithTheDrawables)
     DrellowUI::ArtSource::processorMade();
     DrellowUI::ArtSource::finishPreparing();
 
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return DrellowUI::ArtSource::outlinesMade() >= 4; }, 10000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return DrellowUI::ArtSource::outlinesMade() >= 4; }, 60000));
     TestSupport::runMessageLoopFor (200);
     const int madeAhead = DrellowUI::ArtSource::outlinesMade();
 

@@ -5,14 +5,13 @@
 #include "product_ui/PagesAhead.h"
 #include "product_ui/ReductionAhead.h"
 
+#include "support/Gate.h"
 #include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -29,16 +28,39 @@ namespace
 
     std::atomic<int> aheadReductionsMade { 0 };
     std::atomic<bool> aheadReducing { false };
+    TestSupport::Gate* reductionsGate = nullptr;
 
-    // ArtSource::reduce, counted, and slow enough that a take or an ending comes while it runs.
-    juce::Image slowAheadReduce (const juce::Image& source, int width, int height)
+    // ArtSource::reduce, counted, and held at the test's gate so that a take or an ending comes
+    // while it runs.
+    juce::Image heldAheadReduce (const juce::Image& source, int width, int height)
     {
         aheadReducing = true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        reductionsGate->pass();
         ++aheadReductionsMade;
         aheadReducing = false;
         return DrellowUI::ArtSource::reduce (source, width, height);
     }
+
+    // A worker that reduces with heldAheadReduce, held in each reduction until its owner waits for
+    // it (a take for the reduction in hand, or the end).
+    struct HeldReductions
+    {
+        HeldReductions()
+        {
+            aheadReductionsMade = 0;
+            reductionsGate = &gate;
+            ahead->whenWaitingForTheWorker = [this] { gate.open(); };
+        }
+
+        ~HeldReductions()
+        {
+            ahead.reset();
+            reductionsGate = nullptr;
+        }
+
+        TestSupport::Gate gate;
+        std::unique_ptr<DrellowUI::ReductionAhead> ahead = std::make_unique<DrellowUI::ReductionAhead> (&heldAheadReduce);
+    };
 }
 
 // The last size asked for is made, as the message thread makes it, and taken once; an earlier
@@ -64,15 +86,15 @@ TEST (ReductionAhead, OnlyTheLastSizeAskedForIsTakenWithTheSamePixels)
 TEST (ReductionAhead, ATakeWaitsForTheReductionInHand)
 {
     const auto source = aheadSource();
-    DrellowUI::ReductionAhead ahead (&slowAheadReduce);
-    aheadReductionsMade = 0;
+    HeldReductions held;
+    auto& ahead = *held.ahead;
 
     ahead.request ("art", source, 150, 60);
-    EXPECT_TRUE (TestSupport::samePixels (ahead.take ("art", 150, 60), DrellowUI::ArtSource::reduce (source, 150, 60))) << "before the pause is over";
+    EXPECT_TRUE (TestSupport::samePixels (ahead.take ("art", 150, 60), DrellowUI::ArtSource::reduce (source, 150, 60))) << "asked for, reduced or not yet";
 
+    held.gate.shut();
     ahead.request ("art", source, 170, 68);
-    while (! aheadReducing)
-        std::this_thread::yield();
+    ASSERT_TRUE (held.gate.waitForArrivals (2));
     EXPECT_TRUE (TestSupport::samePixels (ahead.take ("art", 170, 68), DrellowUI::ArtSource::reduce (source, 170, 68))) << "while the worker reduces";
 
     EXPECT_EQ (aheadReductionsMade.load(), 2);
@@ -81,14 +103,11 @@ TEST (ReductionAhead, ATakeWaitsForTheReductionInHand)
 // Its owner going while the worker reduces waits for the worker, which touches nothing after.
 TEST (ReductionAhead, EndsWithAWorkerStillReducing)
 {
-    aheadReductionsMade = 0;
-    auto ahead = std::make_unique<DrellowUI::ReductionAhead> (&slowAheadReduce);
-    ahead->request ("art", aheadSource(), 150, 60);
+    HeldReductions held;
+    held.ahead->request ("art", aheadSource(), 150, 60);
+    ASSERT_TRUE (held.gate.waitForArrivals (1));
 
-    while (! aheadReducing)
-        std::this_thread::yield();
-
-    ahead.reset();
+    held.ahead.reset();
     EXPECT_EQ (aheadReductionsMade.load(), 1);
     EXPECT_FALSE (aheadReducing.load());
 }
@@ -97,25 +116,44 @@ TEST (ReductionAhead, EndsWithAWorkerStillReducing)
 // writes it, whether it had started on it or not, and the image is still cleared.
 TEST (PagesAhead, FinishHandsTheImageBackBeforeItIsDrawnOn)
 {
+    // The worker is held before each write until finish() waits for it or the test opens the gate;
+    // it says when it comes to the last image.
+    TestSupport::Gate gate;
+    juce::WaitableEvent atTheLast;
+    juce::Image started (juce::Image::ARGB, 1500, 1000, true), queued (juce::Image::ARGB, 1500, 1000, true);
+    juce::Image last (juce::Image::RGB, 2000, 1000, true);
+
     DrellowUI::PagesAhead pages;
-
-    for (int round = 0; round < 8; ++round)
+    pages.beforeWriting = [&] (const juce::Image& image)
     {
-        juce::Image other (juce::Image::ARGB, 1500, 1000, true);
-        juce::Image image (juce::Image::ARGB, 1500, 1000, true);
-        pages.makeResident (other);
-        pages.makeResident (image);
-        if (round % 2 == 1)
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        if (image == last)
+            atTheLast.signal();
+        else
+            gate.pass();
+    };
+    pages.whenWaitingForTheWorker = [&gate] { gate.open(); };
 
-        pages.finish (image);
-        EXPECT_EQ (image.getPixelAt (750, 999), juce::Colour()) << "round " << round;
-        image.clear (image.getBounds(), juce::Colours::red);
+    pages.makeResident (started);
+    pages.makeResident (queued);
+    ASSERT_TRUE (gate.waitForArrivals (1));
 
-        pages.finish (other);
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        EXPECT_EQ (image.getPixelAt (1499, 999), juce::Colours::red) << "round " << round;
-        EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red) << "round " << round;
+    pages.finish (queued);
+    EXPECT_EQ (queued.getPixelAt (750, 999), juce::Colour()) << "not started";
+    queued.clear (queued.getBounds(), juce::Colours::red);
+
+    pages.finish (started);
+    EXPECT_EQ (started.getPixelAt (750, 999), juce::Colour()) << "being written";
+    started.clear (started.getBounds(), juce::Colours::red);
+
+    // Whatever the worker still did with either, it has done once it comes to the last.
+    gate.open();
+    pages.makeResident (last);
+    ASSERT_TRUE (atTheLast.wait (60000));
+
+    for (const auto* image : { &queued, &started })
+    {
+        EXPECT_EQ (image->getPixelAt (1499, 999), juce::Colours::red) << (image == &queued ? "not started" : "being written");
+        EXPECT_EQ (image->getPixelAt (0, 0), juce::Colours::red) << (image == &queued ? "not started" : "being written");
     }
 
     juce::Image left (juce::Image::RGB, 2000, 1000, true);

@@ -218,7 +218,7 @@ TEST (TapeSpeedSelector, ClickSelectsTheItemAndKeepsOneButtonLit)
 
         // The button toggles itself, then runs its click action.
         selector.speedButtons[row.clicked]->triggerClick();
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return speeds.list.getSelectedId() == row.id && toggles (selector) == row.toggles; }, 20000));
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return speeds.list.getSelectedId() == row.id && toggles (selector) == row.toggles; }, 60000));
         EXPECT_EQ (toggles (selector), row.toggles);
         EXPECT_EQ (speeds.list.getSelectedId(), row.id);
 

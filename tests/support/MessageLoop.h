@@ -12,7 +12,10 @@ namespace juce
 
 namespace TestSupport
 {
-    // Runs the message loop of the test's main thread for about `milliseconds`.
+    // Runs the message loop of the test's main thread for about `milliseconds`. Its first step
+    // delivers every message posted before the call (and those these post in turn), however slowly
+    // the machine runs; what a timer, another thread or the X server brings later may come after
+    // it has returned: wait for that with runMessageLoopUntil.
     inline void runMessageLoopFor (int milliseconds)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
@@ -25,6 +28,7 @@ namespace TestSupport
     }
 
     // Runs the message loop until `done` answers true or `timeoutMs` have passed; returns `done()`.
+    // The bound is the test's margin for a loaded machine: generous, reached only on a failure.
     inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);

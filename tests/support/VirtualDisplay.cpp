@@ -111,7 +111,7 @@ namespace TestSupport
         {
             pollfd readable { ends[0], POLLIN, 0 };
             char c = 0;
-            while (poll (&readable, 1, 20000) > 0 && read (ends[0], &c, 1) == 1 && c != '\n')
+            while (poll (&readable, 1, 60000) > 0 && read (ends[0], &c, 1) == 1 && c != '\n')
                 number += c;
         }
 

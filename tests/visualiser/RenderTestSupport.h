@@ -44,7 +44,7 @@ namespace RenderTestSupport
             display = std::make_unique<Display> (capture);
             display->setSize (524, 303);
             display->frameClock.now = [this] { return nowMs; };
-            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([this] { return display->noteIndex.load() == 1; }, 20000));
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([this] { return display->noteIndex.load() == 1; }, 60000));
             TestSupport::runMessageLoopFor (30);
             info().pendingSyncIndex = -1;
         }

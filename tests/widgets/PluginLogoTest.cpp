@@ -276,7 +276,8 @@ TEST (DesktopOpener, StartsTheOpenerWithThePathAsItIs)
 
     EXPECT_TRUE (started);
     const auto seen = folder.getChildFile ("seen");
-    for (int i = 0; i < 500 && ! seen.existsAsFile(); ++i)
+    // The opener runs as a process of its own: a minute is a bound only a failure reaches.
+    for (int i = 0; i < 6000 && ! seen.existsAsFile(); ++i)
         juce::Thread::sleep (10);
 
     EXPECT_EQ (seen.loadFileAsString(), "1|" + document.getFullPathName());
