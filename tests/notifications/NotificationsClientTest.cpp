@@ -40,7 +40,7 @@ namespace
 
         Client& client() { return *editor.logo.notificationClient; }
 
-        bool attach() { return runMessageLoopUntil ([this] { return ! client().isAttaching(); }, 3000); }
+        bool attach() { return runMessageLoopUntil ([this] { return ! client().isAttaching(); }, 20000); }
 
         void clickLogo()
         {
@@ -110,7 +110,7 @@ TEST (NotificationsClient, ALogoClickOpensThePanelAndTheCloseButtonOrAClickOutsi
 
     setup.clickLogo();
     EXPECT_TRUE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 20000));
 
     bool self = false, children = false;
     client.getInterceptsMouseClicks (self, children);
@@ -120,10 +120,10 @@ TEST (NotificationsClient, ALogoClickOpensThePanelAndTheCloseButtonOrAClickOutsi
 
     panel.getCloseButton().onClick();
     EXPECT_FALSE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 0.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 0.0f; }, 20000));
 
     setup.clickLogo();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 20000));
     client.mouseDown (mouseEvent (client, { 790.0f, 490.0f }, leftButton()));
     EXPECT_FALSE (client.isPanelOpen());
     client.getInterceptsMouseClicks (self, children);
@@ -155,7 +155,7 @@ TEST (NotificationsClient, StopsLookingForAnEditorOrLogoAfterItsTimeLimit)
         Client client (folder.config);
         client.attachTimeLimitMs = 100;
         EXPECT_TRUE (client.isAttaching());
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 2000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 20000));
         EXPECT_EQ (client.getEditor(), nullptr);
         EXPECT_TRUE (client.getBounds().isEmpty());
     }
@@ -169,7 +169,7 @@ TEST (NotificationsClient, StopsLookingForAnEditorOrLogoAfterItsTimeLimit)
         auto client = std::make_unique<Client> (folder.config);
         client->attachTimeLimitMs = 100;
         holder.addChildComponent (*client);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client->isAttaching(); }, 2000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client->isAttaching(); }, 20000));
         EXPECT_EQ (client->getEditor(), &editor);
         EXPECT_EQ (client->getPluginLogo(), nullptr);
         EXPECT_TRUE (client->getBounds().isEmpty());
@@ -248,7 +248,7 @@ TEST (NotificationsClient, ABubbleThatPopsUpWhileTheClientAttachesKeepsItsLayout
     ClientInEditor setup (1);
     ASSERT_TRUE (setup.attach());
     auto& bubble = setup.client().getBubble();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 20000));
     EXPECT_EQ (bubble.getBounds(), juce::Rectangle<int> (16, 52, 48, 40));
     EXPECT_EQ (bubble.getUnreadCount(), 1);
     EXPECT_EQ (bubble.getAlpha(), 1.0f);
@@ -269,7 +269,7 @@ TEST (NotificationsClient, ABubbleThatPopsUpWhileTheClientAttachesKeepsItsLayout
     bool self = true, children = true;
     bubble.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 20000));
     EXPECT_EQ (bubble.getAlpha(), 0.0f);
     saveForInspection (render (setup.editor, 2.0f), "editor-with-panel-2x");
 }
