@@ -1,6 +1,7 @@
 #include "notifications/NotificationsClient.h"
 
 #include "NotificationViewsTestSupport.h"
+#include "ThreadWaits.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 
@@ -9,8 +10,8 @@
 using namespace ViewsTest;
 using TestSupport::leftButton;
 using TestSupport::mouseEvent;
-using TestSupport::runMessageLoopFor;
 using TestSupport::runMessageLoopUntil;
+using NotificationTest::runTimersDueWithin;
 
 namespace
 {
@@ -182,8 +183,8 @@ TEST (NotificationsClient, AClientDestroyedWithRetriesPendingDoesNothingMore)
     auto client = std::make_unique<Client> (folder.config);
     ASSERT_TRUE (client->isAttaching());
     client.reset();
-    runMessageLoopFor (60); // the pending 10 ms retries fire and find nothing
-    SUCCEED();
+    // The pending retries fire and find nothing (a retry left unfired would be reported as a leak).
+    ASSERT_TRUE (runTimersDueWithin (Client::retryDelayMs));
 }
 
 TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual)
@@ -218,7 +219,7 @@ TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual
     logo.notificationClient.reset();
     click();
     EXPECT_EQ (opened, 1);
-    runMessageLoopFor (60); // the deleted clients' pending 10 ms retries fire and do nothing
+    ASSERT_TRUE (runTimersDueWithin (Client::retryDelayMs)); // the deleted clients' pending retries fire and do nothing
 }
 
 TEST (NotificationsClient, TheManualButtonOpensTheManualThroughTheLogoOnceFound)

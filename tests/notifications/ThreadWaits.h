@@ -23,6 +23,16 @@ namespace NotificationTest
         return TestSupport::runMessageLoopUntil ([handled] { return handled->load(); }, 20000);
     }
 
+    // Runs the message loop until a timer started now for `milliseconds` has fired. The framework
+    // calls due timers in the order they fall due, so every timer due by then has fired before it
+    // (and a one-shot timer has freed itself). The bound is only reached when the loop is stuck.
+    inline bool runTimersDueWithin (int milliseconds)
+    {
+        auto fired = std::make_shared<std::atomic<bool>> (false);
+        juce::Timer::callAfterDelay (milliseconds, [fired] { *fired = true; });
+        return TestSupport::runMessageLoopUntil ([fired] { return fired->load(); }, 20000);
+    }
+
     // Holds the thread of every request made while it lives, once its request has returned, until
     // release() or holdLimitMs. A deletion that waits for such a thread waits out the limit, and
     // the hold counts the thread as outlasted: the tests of deletions that must not wait look at
