@@ -10,7 +10,8 @@ class HttpHelper::RequestThread final : public juce::Thread
 {
 public:
     RequestThread (std::shared_ptr<HttpRequest> r, juce::WeakReference<HttpHelper> o)
-        : juce::Thread (HttpHelper::threadName), request (std::move (r)), owner (std::move (o))
+        : juce::Thread (HttpHelper::threadName), request (std::move (r)), owner (std::move (o)),
+          afterRequest (HttpHelper::afterRequest)
     {
     }
 
@@ -28,6 +29,9 @@ public:
     {
         auto outcome = request->perform();
 
+        if (afterRequest)
+            afterRequest();
+
         if (request->isCancelled())
             return;
 
@@ -41,6 +45,7 @@ public:
 private:
     std::shared_ptr<HttpRequest> request;
     juce::WeakReference<HttpHelper> owner; // made on the message thread; only copied here
+    const std::function<void()> afterRequest;
 };
 
 namespace

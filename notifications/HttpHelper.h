@@ -39,6 +39,11 @@ public:
 
     static constexpr const char* threadName = "HttpPostHelper";
 
+    // Runs on the request's thread once its request has returned, before the result is posted;
+    // each helper takes a copy when it is made (for tests: they hold the thread there to show that
+    // deleting its helper does not wait for it). Message thread only.
+    static inline std::function<void()> afterRequest;
+
     Completion onComplete; // when empty, the result is dropped
 
 private:

@@ -200,6 +200,9 @@ void LocalSync::run()
             unstored = true;
             return;
         }
+
+        if (afterPass)
+            afterPass();
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace ZibAudio::PluginNotifications
 {
 
@@ -56,6 +58,11 @@ public:
     static bool sameNotifications (const juce::Array<Notification>& a, const juce::Array<Notification>& b);
 
     juce::File getSyncFile() const { return syncFile; }
+
+    // Runs on the worker at the end of each pass over a submitted list, whatever the pass did
+    // (for tests: they wait for the worker's pass before they look at the file and the
+    // listeners). Set it before the first submit.
+    std::function<void()> afterPass;
 
     static constexpr const char* threadName = "ZibPNServiceLocalSyncWorker";
 

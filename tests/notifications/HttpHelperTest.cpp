@@ -1,4 +1,5 @@
 #include "notifications/LocalHttpServer.h"
+#include "notifications/ThreadWaits.h"
 #include "support/MessageLoop.h"
 
 #include "notifications/HttpHelper.h"
@@ -198,17 +199,20 @@ TEST (HttpHelper, DeletingAHelperWhoseServerNeverAnswersReturnsAtOnceOnAThreadNa
     LocalHttpServer server ([] (const TestHttp::Request&) { return Reply::never(); });
     Completions done;
 
+    // The request's thread is held once its cancelled request has returned, until the helper is
+    // gone: a deletion that waited for the thread would wait out the hold.
+    NotificationTest::HeldRequestThreads held;
     auto helper = std::make_unique<HttpHelper> (urlOf (server, "/never"), juce::String(), false, done.recorder());
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return server.requestCount() == 1; }, 10000));
     EXPECT_TRUE (threadNamedExists (HttpHelper::threadName));
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     helper.reset();
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+    held.release();
+    EXPECT_EQ (held.outlasted(), 0) << "the deletion waited for the request's thread";
 
-    EXPECT_LT (elapsed, 250.0);
     // The cancelled request's thread ends by itself soon after.
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return ! threadNamedExists (HttpHelper::threadName); }, 5000));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return ! threadNamedExists (HttpHelper::threadName); }, 20000));
+    EXPECT_EQ (held.passed(), 1);
     EXPECT_TRUE (done.calls.empty());
 }
 

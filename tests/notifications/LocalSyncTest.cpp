@@ -1,4 +1,5 @@
 #include "notifications/NotificationTestSupport.h"
+#include "notifications/ThreadWaits.h"
 #include "support/MessageLoop.h"
 
 #include "notifications/BlockFile.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace NotificationTest;
@@ -19,8 +22,22 @@ namespace
         void notificationsChanged (const juce::Array<Notification>& list) override { calls.push_back (idsOf (list)); }
     };
 
-    // Gives the worker time for a pass, running the message loop meanwhile.
-    void settle() { TestSupport::runMessageLoopFor (300); }
+    // Counts the worker's passes over submitted lists (made before the first submit). The count
+    // is shared with the worker, which may end a pass after the test has stopped looking.
+    struct PassCount
+    {
+        explicit PassCount (LocalSync& sync) { sync.afterPass = [passes = passes] { ++*passes; }; }
+
+        // Runs the message loop until the worker has ended its pass number `pass`, then until the
+        // calls it posted meanwhile have been handled.
+        bool waitForPass (int pass)
+        {
+            return TestSupport::runMessageLoopUntil ([&] { return passes->load() >= pass; }, 20000)
+                && runPostedMessages();
+        }
+
+        std::shared_ptr<std::atomic<int>> passes = std::make_shared<std::atomic<int>> (0);
+    };
 
     juce::MemoryBlock fileBytes (const juce::File& f)
     {
@@ -45,6 +62,7 @@ TEST (LocalSync, AWrittenListReadsBackTheSameAndASecondPassWritesNothing)
 {
     ScratchFolder scratch;
     LocalSync sync (configFor (scratch.folder));
+    PassCount count (sync);
     SyncRecorder recorder;
     sync.addListener (&recorder);
     EXPECT_TRUE (sync.getSyncFile().existsAsFile());
@@ -62,7 +80,7 @@ TEST (LocalSync, AWrittenListReadsBackTheSameAndASecondPassWritesNothing)
 
     sync.getSyncFile().setLastModificationTime (juce::Time (2000, 0, 1, 0, 0));
     sync.submit (notifications ({ "c", "a", "b" }));
-    settle();
+    ASSERT_TRUE (count.waitForPass (2));
     EXPECT_EQ (recorder.calls.size(), 1u);
     EXPECT_EQ (sync.getSyncFile().getLastModificationTime(), juce::Time (2000, 0, 1, 0, 0));
     EXPECT_TRUE (nonCacheFiles (scratch.folder).isEmpty()); // no temporary file left behind
@@ -178,11 +196,13 @@ TEST (LocalSync, AWriteThatFailsLeavesTheFileWholeAndTellsNobody)
 {
     ScratchFolder scratch;
     LocalSync sync (configFor (scratch.folder));
+    PassCount count (sync);
     SyncRecorder recorder;
     sync.addListener (&recorder);
 
     sync.submit (notifications ({ "a" }));
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return recorder.calls.size() == 1; }));
+    ASSERT_TRUE (count.waitForPass (1));
+    ASSERT_EQ (recorder.calls.size(), 1u);
     const auto before = fileBytes (sync.getSyncFile());
 
     // Files may grow to no more than a few bytes now: writing the larger list fails part-way.
@@ -193,10 +213,12 @@ TEST (LocalSync, AWriteThatFailsLeavesTheFileWholeAndTellsNobody)
     small.rlim_cur = 64;
     ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
 
+    // The worker's pass over the larger list ends (and posts what it would tell) before the
+    // files may grow again.
     sync.submit (notifications ({ "a", "b", "c" }));
-    settle();
-
+    const bool passed = count.waitForPass (2);
     setrlimit (RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE (passed);
 
     EXPECT_EQ (recorder.calls.size(), 1u);
     EXPECT_EQ (fileBytes (sync.getSyncFile()), before);
@@ -221,26 +243,32 @@ TEST (LocalSync, TwoWorkersWritingOneFileNeverLeaveATornFile)
 
     int whole = 0;
 
+    // Each look finds the file empty (nothing stored yet) or holding one of the lists whole.
+    const auto look = [&]
+    {
+        const auto seen = first.readSyncFile();
+
+        if (seen.isEmpty())
+            return true;
+
+        ++whole;
+        return LocalSync::sameNotifications (seen, lists[0]) || LocalSync::sameNotifications (seen, lists[1]);
+    };
+
     for (int round = 0; round < 30; ++round)
     {
         first.submit (round % 2 == 0 ? lists[0] : lists[1]);
         second.submit (round % 2 == 0 ? lists[1] : lists[0]);
 
-        for (int look = 0; look < 3; ++look)
+        for (int i = 0; i < 3; ++i)
         {
-            const auto seen = first.readSyncFile();
-
-            if (! seen.isEmpty())
-            {
-                ASSERT_TRUE (LocalSync::sameNotifications (seen, lists[0]) || LocalSync::sameNotifications (seen, lists[1]))
-                    << "round " << round << ": " << seen.size() << " notifications";
-                ++whole;
-            }
-
+            ASSERT_TRUE (look()) << "round " << round;
             juce::Thread::sleep (1);
         }
     }
 
-    EXPECT_GT (whole, 0);
+    // Workers kept off the processor may not have stored a list yet: the looks go on until the
+    // file holds one (the last lists submitted are stored in any case).
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { EXPECT_TRUE (look()) << "after the rounds"; return whole > 0; }, 20000));
     TestSupport::runMessageLoopFor (100);
 }

@@ -307,7 +307,7 @@ TEST (NotificationCard, DismissRemovesTheCardThroughTheButtonsOwnClickHandling)
     // The click arrives as a message, goes through the framework's click handling and deletes
     // the button (and its card) inside its own handler.
     holder.getCard (0)->getDismissButton().triggerClick();
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return holder.getNumCards() == 1; }, 2000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return holder.getNumCards() == 1; }, 20000));
 
     EXPECT_EQ (holder.getCard (0)->getNotification().getId(), "n2");
     EXPECT_EQ (holder.getCard (0)->getY(), 14); // moved up to the first place

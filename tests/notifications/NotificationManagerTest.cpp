@@ -1,6 +1,7 @@
 #include "editor/TemporaryHome.h"
 #include "notifications/LocalHttpServer.h"
 #include "notifications/NotificationTestSupport.h"
+#include "notifications/ThreadWaits.h"
 #include "support/MessageLoop.h"
 
 #include "notifications/BlockFile.h"
@@ -455,13 +456,17 @@ TEST_F (NotificationManagerTest, ClosingWhileTheRequestHangsReturnsAtOnceAndDeli
     auto manager = open();
     VisibleRecorder recorder;
     manager->addListener (&recorder);
+
+    // The request's thread is held once its cancelled request has returned, until the manager is
+    // gone: a close that waited for the thread would wait out the hold.
+    NotificationTest::HeldRequestThreads held;
     manager->fetchNotifications();
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return server.requestCount() == 1; }, 5000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return server.requestCount() == 1; }, 10000));
 
     manager->removeListener (&recorder);
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 300.0);
+    held.release();
+    EXPECT_EQ (held.outlasted(), 0) << "the close waited for the request's thread";
     TestSupport::runMessageLoopFor (100);
     EXPECT_EQ (recorder.calls.size(), 1u);
 }

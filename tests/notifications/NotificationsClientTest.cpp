@@ -1,6 +1,7 @@
 #include "notifications/NotificationsClient.h"
 
 #include "NotificationViewsTestSupport.h"
+#include "ThreadWaits.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 
@@ -10,6 +11,7 @@ using namespace ViewsTest;
 using TestSupport::leftButton;
 using TestSupport::mouseEvent;
 using TestSupport::runMessageLoopUntil;
+using NotificationTest::runTimersDueWithin;
 
 namespace
 {
@@ -39,7 +41,7 @@ namespace
 
         Client& client() { return *editor.logo.notificationClient; }
 
-        bool attach() { return runMessageLoopUntil ([this] { return ! client().isAttaching(); }, 3000); }
+        bool attach() { return runMessageLoopUntil ([this] { return ! client().isAttaching(); }, 20000); }
 
         void clickLogo()
         {
@@ -52,17 +54,6 @@ namespace
         DrellowAudioProcessor processor;
         TestEditor editor;
     };
-
-    // Runs the message loop until every timer callback the code under test asked for before
-    // this call, due within `delayMs`, has been delivered: the framework delivers due timers in
-    // the order they fall due, so once a callback asked for now with that delay has run, they
-    // have all run, however long the machine kept this thread waiting.
-    bool deliverCallbacksDueWithin (int delayMs)
-    {
-        auto delivered = std::make_shared<bool> (false);
-        juce::Timer::callAfterDelay (delayMs, [delivered] { *delivered = true; });
-        return runMessageLoopUntil ([&] { return *delivered; }, 60000);
-    }
 }
 
 TEST (NotificationsClient, LayoutPlacesTheBubbleUnderTheLogoAndThePanelBelowIt)
@@ -120,7 +111,7 @@ TEST (NotificationsClient, ALogoClickOpensThePanelAndTheCloseButtonOrAClickOutsi
 
     setup.clickLogo();
     EXPECT_TRUE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 20000));
 
     bool self = false, children = false;
     client.getInterceptsMouseClicks (self, children);
@@ -130,10 +121,10 @@ TEST (NotificationsClient, ALogoClickOpensThePanelAndTheCloseButtonOrAClickOutsi
 
     panel.getCloseButton().onClick();
     EXPECT_FALSE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 0.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 0.0f; }, 20000));
 
     setup.clickLogo();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.getAlpha() == 1.0f; }, 20000));
     client.mouseDown (mouseEvent (client, { 790.0f, 490.0f }, leftButton()));
     EXPECT_FALSE (client.isPanelOpen());
     client.getInterceptsMouseClicks (self, children);
@@ -165,7 +156,7 @@ TEST (NotificationsClient, StopsLookingForAnEditorOrLogoAfterItsTimeLimit)
         Client client (folder.config);
         client.attachTimeLimitMs = 100;
         EXPECT_TRUE (client.isAttaching());
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 2000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 20000));
         EXPECT_EQ (client.getEditor(), nullptr);
         EXPECT_TRUE (client.getBounds().isEmpty());
     }
@@ -179,7 +170,7 @@ TEST (NotificationsClient, StopsLookingForAnEditorOrLogoAfterItsTimeLimit)
         auto client = std::make_unique<Client> (folder.config);
         client->attachTimeLimitMs = 100;
         holder.addChildComponent (*client);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client->isAttaching(); }, 2000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! client->isAttaching(); }, 20000));
         EXPECT_EQ (client->getEditor(), &editor);
         EXPECT_EQ (client->getPluginLogo(), nullptr);
         EXPECT_TRUE (client->getBounds().isEmpty());
@@ -192,7 +183,8 @@ TEST (NotificationsClient, AClientDestroyedWithRetriesPendingDoesNothingMore)
     auto client = std::make_unique<Client> (folder.config);
     ASSERT_TRUE (client->isAttaching());
     client.reset();
-    EXPECT_TRUE (deliverCallbacksDueWithin (Client::retryDelayMs)) << "the pending retries fire and find nothing";
+    // The pending retries fire and find nothing (a retry left unfired would be reported as a leak).
+    ASSERT_TRUE (runTimersDueWithin (Client::retryDelayMs));
 }
 
 TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual)
@@ -227,7 +219,7 @@ TEST (NotificationsClient, TheLogoOwnsItsClientAndAClickWithoutOneOpensTheManual
     logo.notificationClient.reset();
     click();
     EXPECT_EQ (opened, 1);
-    EXPECT_TRUE (deliverCallbacksDueWithin (Client::retryDelayMs)) << "the deleted clients' pending retries fire and do nothing";
+    ASSERT_TRUE (runTimersDueWithin (Client::retryDelayMs)); // the deleted clients' pending retries fire and do nothing
 }
 
 TEST (NotificationsClient, TheManualButtonOpensTheManualThroughTheLogoOnceFound)
@@ -257,7 +249,7 @@ TEST (NotificationsClient, ABubbleThatPopsUpWhileTheClientAttachesKeepsItsLayout
     ClientInEditor setup (1);
     ASSERT_TRUE (setup.attach());
     auto& bubble = setup.client().getBubble();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 20000));
     EXPECT_EQ (bubble.getBounds(), juce::Rectangle<int> (16, 52, 48, 40));
     EXPECT_EQ (bubble.getUnreadCount(), 1);
     EXPECT_EQ (bubble.getAlpha(), 1.0f);
@@ -278,7 +270,7 @@ TEST (NotificationsClient, ABubbleThatPopsUpWhileTheClientAttachesKeepsItsLayout
     bool self = true, children = true;
     bubble.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! bubble.isFading(); }, 20000));
     EXPECT_EQ (bubble.getAlpha(), 0.0f);
     saveForInspection (render (setup.editor, 2.0f), "editor-with-panel-2x");
 }

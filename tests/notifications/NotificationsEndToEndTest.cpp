@@ -5,6 +5,7 @@
 #include "product_ui/PanelColours.h"
 
 #include "NotificationViewsTestSupport.h"
+#include "ThreadWaits.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 
@@ -74,7 +75,7 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     ASSERT_NE (logo.notificationClient, nullptr);
     auto& client = *logo.notificationClient;
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! client.isAttaching(); }, 20000));
     EXPECT_EQ (client.getParentComponent(), editor.get());
     EXPECT_EQ (client.getPluginLogo(), &logo);
 
@@ -86,7 +87,7 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     ASSERT_EQ (server.requestCount(), 1u);
     EXPECT_EQ (server.requests()[0].path(), "/listNotifications");
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getBubble().getAlpha() == 1.0f; }, 20000));
     const auto bubbleBounds = client.getBubble().getBounds();
     EXPECT_EQ (bubbleBounds.getCentreX(), logo.getBounds().getCentreX() + logo.getParentComponent()->getX());
     saveForInspection (render (*editor), "product-editor-bubble-1x");
@@ -95,7 +96,7 @@ TEST (NotificationsEndToEnd, TheEditorFetchesShowsTheBubbleAndTheLogoOpensThePan
     logo.mouseDown (mouseEvent (logo, centre, leftButton()));
     logo.mouseUp (mouseEvent (logo, centre, leftButton()));
     EXPECT_TRUE (client.isPanelOpen());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getPanel().getAlpha() == 1.0f; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return client.getPanel().getAlpha() == 1.0f; }, 20000));
     EXPECT_EQ (client.getPanel().getHolder().getNumCards(), 2);
     EXPECT_EQ (client.getPanel().getCounter().getCount(), 2);
     saveForInspection (render (*editor), "product-editor-panel-1x");
@@ -108,14 +109,17 @@ TEST (NotificationsEndToEnd, ClosingTheEditorWhileTheRequestHangsReturnsAtOnce)
     TestHttp::LocalHttpServer server ([] (const TestHttp::Request&) { return TestHttp::Reply::never(); });
     ServiceAddress address (server.baseUrl());
 
+    // The request's thread is held once its cancelled request has returned, until the editor is
+    // gone: a close that waited for the thread would wait out the hold.
+    NotificationTest::HeldRequestThreads held;
     DrellowAudioProcessor processor;
     auto editor = openEditor (processor);
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return server.requestCount() == 1; }, 10000));
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    held.release();
+    EXPECT_EQ (held.outlasted(), 0) << "closing the editor waited for the request's thread";
 }
 
 TEST (NotificationsEndToEnd, WithoutAServiceAddressNoClientIsMadeAndTheFolderIsLeftAlone)

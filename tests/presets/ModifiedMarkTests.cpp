@@ -88,8 +88,7 @@ TEST_F (ModifiedMark, PostedWorkAfterTheComponentIsGoneDoesNothing)
     presets.parameterChanged ("mix", 1.0f);
 
     processor.reset();
-    pumpMessages (80);
-    SUCCEED();
+    ASSERT_TRUE (runPostedMessages());
 }
 
 TEST_F (ModifiedMark, UndoAndRedoButtonsFollowTheUndoManager)

@@ -242,7 +242,7 @@ TEST_F (PresetFiles, LoadOfAMissingFileOpensTheLoadDialogOnlyWhenPosted)
     const auto missing = root.presetsFolder().getChildFile ("Gone.drellowpreset");
 
     presets.loadCurrentStateFromPreset (missing, true);
-    pumpMessages (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_TRUE (dialogs.requests.isEmpty());
 
     // Posted: the dialog opens at the presets folder; the file picked there is loaded.
@@ -322,7 +322,7 @@ TEST_F (PresetFiles, FailedSaveChangesNothing)
     ASSERT_TRUE (writeText (blocker, "x"));
     dialogs.answers.add (blocker.getChildFile ("Lost.drellowpreset"));
     presets.saveCurrentStateAsPreset();
-    pumpMessages (50);
+    ASSERT_TRUE (runPostedMessages());
 
     EXPECT_FALSE (blocker.getChildFile ("Lost.drellowpreset").exists());
     EXPECT_EQ (presets.presetList, listBefore);
@@ -341,7 +341,7 @@ TEST_F (PresetFiles, CancelledSaveDoesNothingAndModifiedSaveStartsAtThePreset)
 
     dialogs.answers.add (juce::File());
     presets.saveCurrentStateAsPreset();
-    pumpMessages (20);
+    ASSERT_TRUE (runPostedMessages());
     EXPECT_EQ (presets.presetList, listBefore);
     EXPECT_EQ (dialogs.requests[0].startLocation, root.presetsFolder());
 

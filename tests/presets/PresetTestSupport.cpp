@@ -1,7 +1,9 @@
 #include "PresetTestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace juce
 {
@@ -73,6 +75,13 @@ namespace PresetTests
                 juce::Thread::sleep (1);
         }
         return true;
+    }
+
+    bool runPostedMessages()
+    {
+        auto handled = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([handled] { *handled = true; });
+        return pumpUntil ([handled] { return handled->load(); }, 20000);
     }
 
     //==============================================================================

@@ -28,7 +28,13 @@ namespace PresetTests
     void pumpMessages (int milliseconds);
 
     // Runs the message loop until the condition holds or the time is up; returns the condition.
-    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
+    // The bound is only reached when the condition never comes (a posted load on a loaded
+    // machine with the sanitizers can take seconds to come round).
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
+
+    // Runs the message loop until every message posted before this call has been handled (the
+    // queue is first in, first out), however long that takes.
+    bool runPostedMessages();
 
     // A plain editor of the product's default size with the product's header strip: the bar sits
     // centred in a strip of min(H, int(0.104 H)) pixels, 0.47 W wide and 0.63 of the strip high.

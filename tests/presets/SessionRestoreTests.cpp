@@ -195,7 +195,7 @@ TEST_F (SessionRestore, RestoreOnAnotherThreadLeavesComponentsToTheMessageThread
     host.join();
 
     EXPECT_EQ (restored.presets->currentPreset, saved.presets->currentPreset);
-    pumpMessages (50);
+    ASSERT_TRUE (runPostedMessages()); // the refresh the restore posted
     EXPECT_EQ (restored.presets->undoButton.isEnabled(), restored.genWrapper->undoManager.canUndo());
 }
 

@@ -152,11 +152,14 @@ TEST (NotificationThreads, SyncWorkersOnOneFileTakeListsAndStopWhileBusy)
         TestSupport::runMessageLoopFor (round % 4 == 0 ? 2 : 0);
     }
 
-    // The last list wins once the other worker stops writing.
+    // The last list wins once the other worker stops writing, and its worker tells the listener.
     second.reset();
     const auto last = listFor (99);
     first->submit (last);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return LocalSync::sameNotifications (first->readSyncFile(), last); }, 60000));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&]
+    {
+        return LocalSync::sameNotifications (recorder.last, last) && LocalSync::sameNotifications (first->readSyncFile(), last);
+    }, 60000));
 
     // Stopped in the middle of a comparison or a write: the destructor waits for the worker.
     for (int round = 0; round < 5; ++round)
