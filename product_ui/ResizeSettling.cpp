@@ -48,6 +48,7 @@ namespace
         }
     }
 }
+
 bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
 {
     // A quarter larger than asked, so that the steps of a drag do not outgrow it.
