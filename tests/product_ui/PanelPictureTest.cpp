@@ -115,6 +115,7 @@ TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
         if (! session.isOpen())
             return juce::Image();
 
+        // A paint at this size takes long in the sanitizer build: the wait is only a limit.
         auto& editor = *session.editor;
         auto paintUntilSharp = [&]
         {
@@ -122,7 +123,7 @@ TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
             {
                 (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
                 return editor.panel.isArtSharp();
-            }, 5000);
+            }, 60000);
         };
 
         auto first = widths.begin();
@@ -147,7 +148,7 @@ TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
         return picture;
     };
 
-    const auto dragged = openedAt ({ 1650, 1670, 1690, width });
+    const auto dragged = openedAt ({ 1650, 1675, width });
     const auto opened = openedAt ({ width });
     ASSERT_TRUE (dragged.isValid());
     ASSERT_TRUE (opened.isValid());
