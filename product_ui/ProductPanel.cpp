@@ -5,6 +5,8 @@
 
 #include "notifications/NotificationsClient.h"
 
+#include <thread>
+
 namespace DrellowUI
 {
 namespace
@@ -110,27 +112,42 @@ void UI::bufferDrawnArt (bool shouldBuffer)
     // The frames, strips and knobs draw many paths and clip masks but change rarely: each keeps
     // its last drawing (at the screen's pixel scale) until it repaints itself, and while the
     // panel's size changes it draws that drawing scaled.
-    auto buffer = [this, shouldBuffer] (juce::Component& c)
+    forEachBufferedComponent ([this, shouldBuffer] (juce::Component& c)
     {
         c.setCachedComponentImage (shouldBuffer ? new ResizeTolerantImage (c, settling) : nullptr);
-    };
+    });
+}
 
+void UI::forEachBufferedComponent (const std::function<void (juce::Component&)>& f)
+{
     for (int side = 0; side < 2; ++side)
     {
-        buffer (tapeDecks[side]);
-        buffer (speedSelectors[side]);
-        buffer (speedLightWays[side]);
+        f (tapeDecks[side]);
+        f (speedSelectors[side]);
+        f (speedLightWays[side]);
     }
 
     for (auto* slider : sliders)
-        buffer (*slider);
+        f (*slider);
 }
 
 void UI::sizeSettled()
 {
-    // The display keeps the panel behind it as taken at its last resize, and its art as scaled
-    // then: both are made sharp.
+    // The kept drawings are made for the new size first, and the display's art is scaled on a
+    // thread of this call meanwhile; a worker meanwhile finishes the background's reduction,
+    // which the display's picture of the panel behind it waits for.
     display.quickArt = false;
+    std::thread displayArt ([this] { display.scaleArtAhead(); });
+
+    forEachBufferedComponent ([] (juce::Component& c)
+    {
+        if (auto* kept = dynamic_cast<ResizeTolerantImage*> (c.getCachedComponentImage()))
+            kept->drawAhead();
+    });
+
+    displayArt.join();
+
+    // The display keeps the panel behind it as taken at its last resize: it is taken again.
     display.resized();
     repaint();
 }

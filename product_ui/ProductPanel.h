@@ -150,6 +150,8 @@ private:
     void placeLogos();
     void setLaneAlpha (int lane, juce::uint8 alpha);
     void bufferDrawnArt (bool shouldBuffer);
+    // The components whose drawings are kept (bufferDrawnArt).
+    void forEachBufferedComponent (const std::function<void (juce::Component&)>& f);
 
     // Lane i of the visualiser, or nullptr when there is none.
     ZibAudio::Oscilloscope::Channel* lane (int index) const;
@@ -157,15 +159,26 @@ private:
     // The background scaled for the last paint's size and pixel scale, so a repaint only copies it.
     juce::Image scaledBackground;
     float scaledBackgroundScale = 0.0f;
-    // While the size changes: the last reduction scaled by the nearest pixel, and its store.
+    // While the size changes: the background last drawn sharp scaled by the nearest pixel, and
+    // its store.
     juce::Image quickBackground, quickBackgroundStore;
     bool backgroundSharp = false;
+    // The last background drawn sharp: its size in screen pixels, the pixel scale, and whether
+    // it was the reduction (else the art drawn enlarged).
+    juce::Point<int> sharpSize;
+    float sharpScale = 0.0f;
+    bool sharpFromReduction = false;
+    void backgroundDrawnSharp (juce::Point<int> size, float pixelScale, bool fromReduction);
 
     // While the size changes, the kept drawings of the background, decks, strips and knobs
     // are drawn scaled; once it has settled, they are made sharp for the new size.
     ResizeSettling settling { [this] { sizeSettled(); } };
     juce::Rectangle<int> laidOutSize;
     void sizeSettled();
+
+    // Fills the panel around the background image drawn with its top left at `origin` (in
+    // screen pixels).
+    void fillAround (juce::Graphics& g, const juce::Image& drawn, juce::Point<float> origin, float pixelScale) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UI)
 };

@@ -27,10 +27,11 @@ juce::Point<int> UI::backgroundPixelSize (int panelWidth, int panelHeight, int i
 
 void UI::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (PanelColours::panelFill));
-
     if (! background.isValid() || getWidth() <= 0 || getHeight() <= 0)
+    {
+        g.fillAll (juce::Colour (PanelColours::panelFill));
         return;
+    }
 
     const auto fit = backgroundTransform (getWidth(), getHeight(), background.getWidth(), background.getHeight());
 
@@ -40,46 +41,82 @@ void UI::paint (juce::Graphics& g)
     const auto target = backgroundPixelSize (getWidth(), getHeight(), background.getWidth(), background.getHeight(), pixelScale);
     const int targetWidth = target.x;
     const int targetHeight = target.y;
+    const bool enlarged = targetWidth >= background.getWidth() || targetHeight >= background.getHeight();
 
-    if (targetWidth >= background.getWidth() || targetHeight >= background.getHeight())
+    // While the size changes, the background last drawn sharp at this pixel scale stands in,
+    // scaled by the nearest pixel to this size: the reduction made for it, or the art itself
+    // when it was drawn enlarged. The reduction for this size is begun on a worker once the size
+    // pauses, and taken (or made) once it has settled.
+    const bool standIn = settling.isResizing() && juce::approximatelyEqual (sharpScale, pixelScale) && sharpSize != target;
+
+    if (! standIn && enlarged)
     {
+        // Enlarged by the framework at every paint, as the art is smaller than the screen's pixels.
+        g.fillAll (juce::Colour (PanelColours::panelFill));
         g.drawImageTransformed (background, fit, false);
-        backgroundSharp = true;
+        backgroundDrawnSharp (target, pixelScale, false);
+        settling.prepareStore (quickBackgroundStore, background.getFormat(), targetWidth, targetHeight);
         return;
     }
 
-    if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight)
+    if (! standIn)
     {
-        // While the size changes, the reduction made for an earlier size is drawn scaled to
-        // the fit; the one for this size is begun on a worker once the size pauses, and taken
-        // (or made) once it has settled.
-        if (settling.isResizing() && scaledBackground.isValid() && juce::approximatelyEqual (scaledBackgroundScale, pixelScale))
-        {
-            if (quickBackground.getWidth() != targetWidth || quickBackground.getHeight() != targetHeight)
-            {
-                quickBackground = settling.scaled (scaledBackground, targetWidth, targetHeight, quickBackgroundStore);
-                ArtSource::embedded().reduceAhead ("Background_png", targetWidth, targetHeight);
-            }
-        }
-        else
+        if (scaledBackground.getWidth() != targetWidth || scaledBackground.getHeight() != targetHeight
+            || ! juce::approximatelyEqual (scaledBackgroundScale, pixelScale))
         {
             scaledBackground = ArtSource::embedded().reducedImage ("Background_png", targetWidth, targetHeight);
             scaledBackgroundScale = pixelScale;
             settling.prepareStore (quickBackgroundStore, scaledBackground.getFormat(), targetWidth, targetHeight);
         }
+
+        backgroundDrawnSharp (target, pixelScale, true);
+    }
+    else if (quickBackground.getWidth() != targetWidth || quickBackground.getHeight() != targetHeight)
+    {
+        quickBackground = settling.scaled (sharpFromReduction ? scaledBackground : background, targetWidth, targetHeight, quickBackgroundStore);
+        backgroundSharp = false;
+
+        if (! enlarged)
+            ArtSource::embedded().reduceAhead ("Background_png", targetWidth, targetHeight);
     }
 
-    // Sharp when the reduction for this size is drawn; else its nearest-pixel stand-in.
-    backgroundSharp = scaledBackground.getWidth() == targetWidth && scaledBackground.getHeight() == targetHeight;
-    if (backgroundSharp)
-        quickBackground = {};
-    const auto& drawn = backgroundSharp ? scaledBackground : quickBackground;
+    const auto& drawn = standIn ? quickBackground : scaledBackground;
 
     // Placed on whole screen pixels, so the image is copied rather than interpolated.
-    const auto toPanel = juce::AffineTransform::scale (1.0f / pixelScale)
-                             .translated (std::round (fit.mat02 * pixelScale) / pixelScale,
-                                          std::round (fit.mat12 * pixelScale) / pixelScale);
-    g.drawImageTransformed (drawn, toPanel, false);
+    const juce::Point<float> origin (std::round (fit.mat02 * pixelScale), std::round (fit.mat12 * pixelScale));
+    fillAround (g, drawn, origin, pixelScale);
+    g.drawImageTransformed (drawn, juce::AffineTransform::scale (1.0f / pixelScale).translated (origin / pixelScale), false);
+}
+
+void UI::backgroundDrawnSharp (juce::Point<int> size, float pixelScale, bool fromReduction)
+{
+    backgroundSharp = true;
+    sharpSize = size;
+    sharpScale = pixelScale;
+    sharpFromReduction = fromReduction;
+    quickBackground = {};
+}
+
+void UI::fillAround (juce::Graphics& g, const juce::Image& drawn, juce::Point<float> origin, float pixelScale) const
+{
+    const juce::Colour fill (PanelColours::panelFill);
+
+    // An opaque image copied onto whole pixels replaces every pixel under it: only the pixels
+    // around it are filled (at scales whose pixel edges are exact in logical units; at others
+    // the whole panel is, as the image covers its part anyway).
+    const bool exactEdges = juce::approximatelyEqual (pixelScale, 1.0f) || juce::approximatelyEqual (pixelScale, 2.0f);
+    if (drawn.hasAlphaChannel() || ! exactEdges)
+    {
+        g.fillAll (fill);
+        return;
+    }
+
+    juce::RectangleList<int> around (getLocalBounds() * (int) pixelScale);
+    around.subtract (drawn.getBounds() + origin.toInt());
+
+    g.setColour (fill);
+    for (const auto& r : around)
+        g.fillRect (r.toFloat() / pixelScale);
 }
 
 void UI::resized()

@@ -8,23 +8,43 @@ namespace DrellowUI
 
 namespace
 {
-    // Each target pixel takes the source pixel under its centre; `bytes` per pixel, a constant
-    // so that each copy is a single move.
-    template <size_t bytes>
+    // Each target pixel takes the source pixel under its centre. Near a scale of 1 (the steps of
+    // a drag) most neighbouring target pixels take neighbouring source pixels: such runs are
+    // copied in one go, and a target line that takes the same source line as the one before is
+    // a copy of it.
     void copyNearest (const juce::Image::BitmapData& from, juce::Image::BitmapData& to,
                       int sourceWidth, int sourceHeight, int width, int height)
     {
-        std::vector<int> columns ((size_t) width);
-        for (int x = 0; x < width; ++x)
-            columns[(size_t) x] = juce::jmin (sourceWidth - 1, (int) (((juce::int64) x * 2 + 1) * sourceWidth / (2 * width))) * from.pixelStride;
+        struct Run { int from, to, bytes; };
+        std::vector<Run> runs;
+        const auto stride = from.pixelStride;
 
+        for (int x = 0; x < width; ++x)
+        {
+            const auto column = juce::jmin (sourceWidth - 1, (int) (((juce::int64) x * 2 + 1) * sourceWidth / (2 * width)));
+
+            if (! runs.empty() && runs.back().from + runs.back().bytes == column * stride)
+                runs.back().bytes += stride;
+            else
+                runs.push_back ({ column * stride, x * to.pixelStride, stride });
+        }
+
+        int lastLine = -1;
         for (int y = 0; y < height; ++y)
         {
-            const auto* in = from.getLinePointer (juce::jmin (sourceHeight - 1, (int) (((juce::int64) y * 2 + 1) * sourceHeight / (2 * height))));
+            const auto line = juce::jmin (sourceHeight - 1, (int) (((juce::int64) y * 2 + 1) * sourceHeight / (2 * height)));
             auto* out = to.getLinePointer (y);
 
-            for (int x = 0; x < width; ++x, out += bytes)
-                std::memcpy (out, in + columns[(size_t) x], bytes);
+            if (line == lastLine)
+            {
+                std::memcpy (out, to.getLinePointer (y - 1), (size_t) (width * to.pixelStride));
+                continue;
+            }
+
+            const auto* in = from.getLinePointer (line);
+            for (const auto& r : runs)
+                std::memcpy (out + r.to, in + r.from, (size_t) r.bytes);
+            lastLine = line;
         }
     }
 }
@@ -50,14 +70,10 @@ juce::Image scaledQuickly (const juce::Image& source, int width, int height, juc
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (result, juce::Image::BitmapData::writeOnly);
 
-    if (from.pixelStride == 4 && to.pixelStride == 4)
-        copyNearest<4> (from, to, source.getWidth(), source.getHeight(), width, height);
-    else if (from.pixelStride == 3 && to.pixelStride == 3)
-        copyNearest<3> (from, to, source.getWidth(), source.getHeight(), width, height);
-    else if (from.pixelStride == 1 && to.pixelStride == 1)
-        copyNearest<1> (from, to, source.getWidth(), source.getHeight(), width, height);
-    else
+    if (from.pixelStride != to.pixelStride)
         return source.rescaled (width, height, juce::Graphics::lowResamplingQuality);
+
+    copyNearest (from, to, source.getWidth(), source.getHeight(), width, height);
 
     return result;
 }
@@ -124,7 +140,25 @@ void ResizeTolerantImage::paint (juce::Graphics& g)
         return;
     }
 
-    // From here on the framework's own buffering, step by step, so the pixels are its pixels.
+    drawSharp (paintScale);
+
+    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) imageBounds.getWidth(),
+                                                                 (float) compBounds.getHeight() / (float) imageBounds.getHeight()), false);
+}
+
+void ResizeTolerantImage::drawAhead()
+{
+    if (! settling.isResizing() && image.isValid() && owner.isVisible() && ! owner.getLocalBounds().isEmpty())
+        drawSharp (scale);
+}
+
+void ResizeTolerantImage::drawSharp (float paintScale)
+{
+    // The framework's own buffering, step by step, so the pixels are its pixels.
+    const auto compBounds = owner.getLocalBounds();
+    const auto imageBounds = compBounds * paintScale;
+
     scale = paintScale;
     scaledImage = {};
 
@@ -157,10 +191,6 @@ void ResizeTolerantImage::paint (juce::Graphics& g)
     }
 
     validArea = compBounds;
-
-    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) imageBounds.getWidth(),
-                                                                 (float) compBounds.getHeight() / (float) imageBounds.getHeight()), false);
 }
 
 bool ResizeTolerantImage::invalidateAll()

@@ -64,7 +64,13 @@ public:
     bool invalidate (const juce::Rectangle<int>& area) override;
     void releaseResources() override;
 
+    // Once the size has settled: makes the drawing for the component's size now (at the last
+    // paint's pixel scale) when it is not at hand, so that the next paint only copies it.
+    void drawAhead();
+
 private:
+    void drawSharp (float paintScale);
+
     juce::Component& owner;
     const ResizeSettling& settling;
     juce::Image image, scaledImage, scaledStore;

@@ -345,6 +345,15 @@ namespace ZibAudio::Oscilloscope
         return underlay.image;
     }
 
+    void Display::scaleArtAhead()
+    {
+        const auto bounds = scaledBounds();
+
+        for (auto [art, scaled] : { std::pair (&backgroundImage, &scaledBackground), std::pair (&foregroundImage, &scaledForeground) })
+            if (art->isValid() && art->getWidth() >= minImageWidth)
+                scaled->update (*art, bounds, false);
+    }
+
     const juce::Image& Display::getScaledRenderImage (juce::Rectangle<int> frameSize)
     {
         const auto& source = channelInfo.image;

@@ -33,6 +33,12 @@ namespace ZibAudio::Oscilloscope
         // pixel scale of the last paint). May be called directly, also with an empty size.
         void resized() override;
 
+        // Scales the background and gloss art at full quality for the display's size at the last
+        // paint's pixel scale, as the next paint would (which then finds them made). For an owner
+        // with other work meanwhile: it may run on a thread of the owner's, while no other thread
+        // touches the display.
+        void scaleArtAhead();
+
         // One refresh: a render step with the frame clock, then a repaint. Driven by the
         // screen's refresh (a timer on Linux) while the display is on screen; tests call it.
         void onVBlank();

@@ -15,15 +15,22 @@ namespace ZibAudio::Oscilloscope
             const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
             int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
 
+            // The alpha byte of each pixel, read in place.
+            const int alphaOffset = image.getFormat() == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
+
             for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                    if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            {
+                const auto* alpha = pixels.getLinePointer (y) + alphaOffset;
+
+                for (int x = 0; x < image.getWidth(); ++x, alpha += pixels.pixelStride)
+                    if (*alpha != 0)
                     {
                         left = juce::jmin (left, x);
                         right = juce::jmax (right, x);
                         top = juce::jmin (top, y);
                         bottom = juce::jmax (bottom, y);
                     }
+            }
 
             return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
         }

@@ -11,6 +11,7 @@
 
 #include "support/MessageLoop.h"
 #include "support/ReferencePictures.h"
+#include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,68 @@ TEST (PanelPicture, AfterADragTheArtIsSharpAgain)
         TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
                                                               outputFolder, tolerance);
     }
+}
+
+// Where the art is drawn enlarged (at 2x wider than the art's own pixels), the drag's steps draw
+// a nearest-pixel stand-in for it; once the size has settled, the editor is pixel for pixel the
+// editor opened at that size, but for the display's trace, which lives its own time in each.
+TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
+{
+    constexpr float scale = 2.0f;
+    constexpr int width = 1700; // 3400 screen pixels: the background (3257 wide) is enlarged
+    auto heightOf = [] (int w) { return juce::roundToInt (w * 400.0 / 983.0); };
+
+    auto openedAt = [&] (std::initializer_list<int> widths)
+    {
+        PanelPictures::Session session;
+        if (! session.isOpen())
+            return juce::Image();
+
+        // A paint at this size takes long in the sanitizer build: the wait is only a limit.
+        auto& editor = *session.editor;
+        auto paintUntilSharp = [&]
+        {
+            return TestSupport::runMessageLoopUntil ([&]
+            {
+                (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+                return editor.panel.isArtSharp();
+            }, 60000);
+        };
+
+        auto first = widths.begin();
+        editor.setSize (*first, heightOf (*first));
+        if (! paintUntilSharp())
+            return juce::Image();
+
+        for (auto w = std::next (first); w != widths.end(); ++w)
+        {
+            editor.setSize (*w, heightOf (*w));
+            (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+            EXPECT_FALSE (editor.panel.isArtSharp()) << "the step to " << *w << " drew a stand-in";
+        }
+
+        if (! paintUntilSharp())
+            return juce::Image();
+
+        auto picture = session.render (scale);
+        juce::Graphics g (picture);
+        g.setColour (juce::Colours::black);
+        g.fillRect ((editor.panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer());
+        return picture;
+    };
+
+    const auto dragged = openedAt ({ 1650, 1675, width });
+    const auto opened = openedAt ({ width });
+    ASSERT_TRUE (dragged.isValid());
+    ASSERT_TRUE (opened.isValid());
+    ASSERT_EQ (dragged.getBounds(), opened.getBounds());
+
+    juce::RectangleList<int> differing;
+    for (int y = 0; y < opened.getHeight(); ++y)
+        for (int x = 0; x < opened.getWidth(); ++x)
+            if (dragged.getPixelAt (x, y) != opened.getPixelAt (x, y))
+                differing.addWithoutMerging ({ x, y, 1, 1 });
+
+    EXPECT_TRUE (differing.isEmpty()) << differing.getNumRectangles() << " pixels differ, within "
+                                      << differing.getBounds().toString() << " of " << opened.getBounds().toString();
 }

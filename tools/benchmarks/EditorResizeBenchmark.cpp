@@ -1,11 +1,13 @@
 // Dragging the corner of Drellow's editor: the time of each resize step (the new size laid out and
 // the whole editor painted at it), and the time from the drag's end until the panel is drawn at
 // full quality again. Each drag runs in a fresh process: the editor opens as in a host (the
-// processor made and its art prepared first), is painted once, and 200 ms later the drag starts:
-// 30 steps of 8 pixels in width (the height following the panel's proportions), one step per
-// 16 ms frame. At 2x the editor is painted at twice its size, as at a desktop scale factor of 2.
-// Reported: the first step's time and the slowest later step of each drag, as median and worst
-// of the drags, and the time until the panel is sharp again.
+// processor made and its art prepared first) at the drag's start width, is painted until its art
+// is sharp, and 200 ms later the drag starts: 30 steps of 8 pixels in width (the height following
+// the panel's proportions), one step per 16 ms frame. The drags start at the default width (983)
+// and at the large widths a 4K screen allows (1920 at 1x and 2x, 2900 at 1x). At 2x the editor is
+// painted at twice its size, as at a desktop scale factor of 2. Reported: the first step's time
+// and the slowest later step of each drag, as median and worst of the drags, and the time until
+// the panel is sharp again. The arguments (in the benchmark's name): start width, scale.
 //
 // Run under a virtual display: xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./EditorResizeBenchmark
 #include "engine/DrellowAudioProcessor.h"
@@ -36,6 +38,9 @@ namespace
 
     double now() { return juce::Time::getMillisecondCounterHiRes(); }
 
+    // The editor's height at a width: the panel's proportions.
+    int heightFor (int width) { return juce::roundToInt (width * 400.0 / 983.0); }
+
     // Delivers what is waiting, and goes on delivering until `end`.
     void runMessagesUntil (double end)
     {
@@ -61,22 +66,28 @@ namespace
     [[gnu::noinline]] double resizeStep (DrellowAudioProcessorEditor& editor, int width, float scale)
     {
         const auto start = now();
-        editor.setSize (width, juce::roundToInt (width * 400.0 / 983.0));
+        editor.setSize (width, heightFor (width));
         for (int i = 0; i < 50 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
         paintWindow (editor, scale);
         return now() - start;
     }
 
-    // The child process: one drag at this scale. Prints "step <ms>" per step and "sharp <ms>".
-    int dragOnce (float scale)
+    // The child process: one drag from this width at this scale. Prints "step <ms>" per step and
+    // "sharp <ms>".
+    int dragOnce (int startWidth, float scale)
     {
         TestSupport::prepareVirtualDisplay();
         juce::ScopedJuceInitialiser_GUI gui;
         juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
 
-        // Every drag opens the editor at its default size, whatever the drag before saved.
-        (void) juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile ("Application Support/Zib Audio/Drellow").deleteRecursively();
+        // Every drag opens the editor at its start width, as a user's last size is stored,
+        // whatever the drag before saved.
+        const auto settings = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                  .getChildFile ("Application Support/Zib Audio/Drellow");
+        (void) settings.deleteRecursively();
+        (void) settings.createDirectory();
+        (void) settings.getChildFile ("WindowSettings")
+                   .replaceWithText ("0 0 " + juce::String (startWidth) + " " + juce::String (heightFor (startWidth)));
 
         {
             DrellowAudioProcessor processor;
@@ -88,7 +99,13 @@ namespace
             if (editor == nullptr)
                 return 1;
 
-            const int widest = 983 + stepWidth * steps;
+            if (editor->getWidth() != startWidth)
+            {
+                std::printf ("opened at %d, not %d\n", editor->getWidth(), startWidth);
+                return 1;
+            }
+
+            const int widest = startWidth + stepWidth * steps;
             windowImage = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) widest * scale),
                                        juce::roundToInt ((float) widest * 400.0f / 983.0f * scale) + 2, true);
             // Open, painted, and settled at its size.
@@ -104,7 +121,7 @@ namespace
             for (int i = 0; i < steps; ++i)
             {
                 const auto start = now();
-                std::printf ("step %.3f\n", resizeStep (*editor, 983 + stepWidth * (i + 1), scale));
+                std::printf ("step %.3f\n", resizeStep (*editor, startWidth + stepWidth * (i + 1), scale));
                 runMessagesUntil (start + frameMs);
             }
 
@@ -142,10 +159,11 @@ namespace
 
     double worst (const std::vector<double>& v) { return v.empty() ? -1.0 : *std::max_element (v.begin(), v.end()); }
 
-    // Argument: the scale (1 or 2). Ten drags, each in a process of its own.
+    // Arguments: the start width and the scale (1 or 2). Ten drags, each in a process of its own.
     void BM_DragTheCorner (benchmark::State& state)
     {
-        const auto scale = (int) state.range (0);
+        const auto startWidth = (int) state.range (0);
+        const auto scale = (int) state.range (1);
         std::vector<double> firsts, laters, sharps;
 
         for (auto _ : state)
@@ -154,7 +172,7 @@ namespace
             {
                 juce::ChildProcess child;
                 const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                  oneDragFlag, juce::String (scale) };
+                                                  oneDragFlag, juce::String (startWidth), juce::String (scale) };
                 if (! child.start (command, juce::ChildProcess::wantStdOut))
                     continue;
 
@@ -187,7 +205,7 @@ namespace
             return;
         }
 
-        state.SetLabel (std::to_string (scale) + "x, " + std::to_string (drags) + " drags of " + std::to_string (steps) + " steps");
+        state.SetLabel ("from " + std::to_string (startWidth) + " at " + std::to_string (scale) + "x, " + std::to_string (drags) + " drags of " + std::to_string (steps) + " steps");
         state.counters["first_step_median_ms"] = median (firsts);
         state.counters["first_step_worst_ms"] = worst (firsts);
         state.counters["later_step_median_ms"] = median (laters);
@@ -197,12 +215,17 @@ namespace
     }
 }
 
-BENCHMARK (BM_DragTheCorner)->Arg (1)->Arg (2)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DragTheCorner)
+    ->ArgNames ({ "from", "scale" })
+    ->Args ({ 983, 1 })->Args ({ 983, 2 })
+    ->Args ({ 1920, 1 })->Args ({ 1920, 2 })
+    ->Args ({ 2900, 1 })
+    ->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    if (argc == 3 && juce::String (argv[1]) == oneDragFlag)
-        return dragOnce ((float) juce::String (argv[2]).getIntValue());
+    if (argc == 4 && juce::String (argv[1]) == oneDragFlag)
+        return dragOnce (juce::String (argv[2]).getIntValue(), (float) juce::String (argv[3]).getIntValue());
 
     // The editor keeps its window size under the user's settings folder: the drags use a scratch
     // one, shared by the children.
