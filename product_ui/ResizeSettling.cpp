@@ -8,18 +8,18 @@ namespace DrellowUI
 
 namespace
 {
-    // Each target pixel takes the source pixel under its centre. Near a scale of 1 (the steps of
-    // a drag) most neighbouring target pixels take neighbouring source pixels: such runs are
-    // copied in one go, and a target line that takes the same source line as the one before is
-    // a copy of it.
+    // Each target pixel of `area` takes the source pixel under its centre. Near a scale of 1 (the
+    // steps of a drag) most neighbouring target pixels take neighbouring source pixels: such runs
+    // are copied in one go, and a target line that takes the same source line as the one before
+    // is a copy of it.
     void copyNearest (const juce::Image::BitmapData& from, juce::Image::BitmapData& to,
-                      int sourceWidth, int sourceHeight, int width, int height)
+                      int sourceWidth, int sourceHeight, int width, int height, juce::Rectangle<int> area)
     {
         struct Run { int from, to, bytes; };
         std::vector<Run> runs;
         const auto stride = from.pixelStride;
 
-        for (int x = 0; x < width; ++x)
+        for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const auto column = juce::jmin (sourceWidth - 1, (int) (((juce::int64) x * 2 + 1) * sourceWidth / (2 * width)));
 
@@ -30,14 +30,15 @@ namespace
         }
 
         int lastLine = -1;
-        for (int y = 0; y < height; ++y)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
         {
             const auto line = juce::jmin (sourceHeight - 1, (int) (((juce::int64) y * 2 + 1) * sourceHeight / (2 * height)));
             auto* out = to.getLinePointer (y);
 
             if (line == lastLine)
             {
-                std::memcpy (out, to.getLinePointer (y - 1), (size_t) (width * to.pixelStride));
+                const auto offset = area.getX() * to.pixelStride;
+                std::memcpy (out + offset, to.getLinePointer (y - 1) + offset, (size_t) (area.getWidth() * to.pixelStride));
                 continue;
             }
 
@@ -46,6 +47,25 @@ namespace
                 std::memcpy (out + r.to, in + r.from, (size_t) r.bytes);
             lastLine = line;
         }
+    }
+}
+
+namespace
+{
+    // The tiles' pixels in a nearest-pixel scaling from `from` to `to`, with a pixel's margin.
+    juce::RectangleList<int> scaledTiles (const juce::RectangleList<int>& tiles, juce::Rectangle<int> from, juce::Rectangle<int> to)
+    {
+        juce::RectangleList<int> result;
+        const auto mapped = [] (int v, int fromSize, int toSize) { return (int) ((juce::int64) v * toSize / juce::jmax (1, fromSize)); };
+
+        for (const auto& t : tiles)
+            result.addWithoutMerging (juce::Rectangle<int>::leftTopRightBottom (mapped (t.getX(), from.getWidth(), to.getWidth()) - 1,
+                                                                                mapped (t.getY(), from.getHeight(), to.getHeight()) - 1,
+                                                                                mapped (t.getRight(), from.getWidth(), to.getWidth()) + 2,
+                                                                                mapped (t.getBottom(), from.getHeight(), to.getHeight()) + 2)
+                                          .getIntersection (to));
+        result.consolidate();
+        return result;
     }
 }
 
@@ -61,6 +81,12 @@ bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int
 
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store)
 {
+    return scaledQuickly (source, width, height, store, juce::RectangleList<int> ({ width, height }));
+}
+
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store,
+                           const juce::RectangleList<int>& areas)
+{
     if (! source.isValid() || width <= 0 || height <= 0)
         return {};
 
@@ -73,7 +99,8 @@ juce::Image scaledQuickly (const juce::Image& source, int width, int height, juc
     if (from.pixelStride != to.pixelStride)
         return source.rescaled (width, height, juce::Graphics::lowResamplingQuality);
 
-    copyNearest (from, to, source.getWidth(), source.getHeight(), width, height);
+    for (const auto& area : areas)
+        copyNearest (from, to, source.getWidth(), source.getHeight(), width, height, area.getIntersection ({ width, height }));
 
     return result;
 }
@@ -94,10 +121,11 @@ void ResizeSettling::prepareStore (juce::Image& store, juce::Image::PixelFormat 
         pagesAhead->makeResident (store);
 }
 
-juce::Image ResizeSettling::scaled (const juce::Image& source, int width, int height, juce::Image& store) const
+juce::Image ResizeSettling::scaled (const juce::Image& source, int width, int height, juce::Image& store,
+                                    const juce::RectangleList<int>& areas) const
 {
     pagesAhead->finish (store);
-    return scaledQuickly (source, width, height, store);
+    return scaledQuickly (source, width, height, store, areas);
 }
 
 void ResizeSettling::sizeChanged()
@@ -132,19 +160,43 @@ void ResizeTolerantImage::paint (juce::Graphics& g)
     {
         // Scaled by the nearest pixel to the new size and copied as a sharp drawing is.
         if (scaledImage.getBounds() != imageBounds)
-            scaledImage = settling.scaled (image, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), scaledStore);
+        {
+            const juce::Rectangle<int> scaledBounds (juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()));
+            scaledInked = scaledTiles (inked, image.getBounds(), scaledBounds);
 
-        g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-        g.drawImageTransformed (scaledImage, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) scaledImage.getWidth(),
-                                                                           (float) compBounds.getHeight() / (float) scaledImage.getHeight()), false);
+            // Only the pixels that are drawn are scaled.
+            scaledImage = settling.scaled (image, scaledBounds.getWidth(), scaledBounds.getHeight(), scaledStore, scaledInked);
+        }
+
+        drawInked (g, scaledImage, scaledInked, paintScale);
         return;
     }
 
     drawSharp (paintScale);
+    drawInked (g, image, inked, paintScale);
+}
 
+void ResizeTolerantImage::drawInked (juce::Graphics& g, const juce::Image& drawn, const juce::RectangleList<int>& tiles, float paintScale) const
+{
+    const auto compBounds = owner.getLocalBounds();
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) imageBounds.getWidth(),
-                                                                 (float) compBounds.getHeight() / (float) imageBounds.getHeight()), false);
+
+    // At a pixel scale of 1 or 2 each pixel of the drawing lands on one screen pixel: only the
+    // inked tiles are copied, each on the same screen pixels as in a copy of the whole (when the
+    // owner is drawn at full alpha; a faded copy is drawn whole).
+    const bool wholePixels = (juce::approximatelyEqual (paintScale, 1.0f) || juce::approximatelyEqual (paintScale, 2.0f))
+                             && drawn.getBounds() == compBounds * paintScale && owner.getAlpha() >= 1.0f;
+
+    if (! wholePixels)
+    {
+        g.drawImageTransformed (drawn, juce::AffineTransform::scale ((float) compBounds.getWidth() / (float) drawn.getWidth(),
+                                                                     (float) compBounds.getHeight() / (float) drawn.getHeight()), false);
+        return;
+    }
+
+    for (const auto& tile : tiles)
+        g.drawImageTransformed (drawn.getClippedImage (tile),
+                                juce::AffineTransform::translation ((float) tile.getX(), (float) tile.getY()).scaled (1.0f / paintScale), false);
 }
 
 void ResizeTolerantImage::drawAhead()
@@ -172,6 +224,9 @@ void ResizeTolerantImage::drawSharp (float paintScale)
 
     if (! validArea.containsRectangle (compBounds))
     {
+        juce::RectangleList<int> repainted (compBounds);
+        repainted.subtract (validArea);
+
         juce::Graphics imG (image);
         auto& lg = imG.getInternalContext();
         lg.addTransform (juce::AffineTransform::scale (scale));
@@ -187,10 +242,50 @@ void ResizeTolerantImage::drawSharp (float paintScale)
         }
 
         owner.paintEntireComponent (imG, true);
+        findInk ((repainted.getBounds().toFloat() * scale).getSmallestIntegerContainer().expanded (1));
         settling.prepareStore (scaledStore, image.getFormat(), image.getWidth(), image.getHeight());
     }
 
     validArea = compBounds;
+}
+
+void ResizeTolerantImage::findInk (juce::Rectangle<int> repainted)
+{
+    const int columns = (image.getWidth() + inkTile - 1) / inkTile;
+    const int rows = (image.getHeight() + inkTile - 1) / inkTile;
+
+    if (tileInked.size() != (size_t) (columns * rows))
+    {
+        tileInked.assign ((size_t) (columns * rows), true);
+        repainted = image.getBounds();
+    }
+
+    repainted = repainted.getIntersection (image.getBounds());
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    const bool opaque = data.pixelFormat != juce::Image::ARGB;
+
+    for (int row = repainted.getY() / inkTile; row * inkTile < repainted.getBottom(); ++row)
+        for (int column = repainted.getX() / inkTile; column * inkTile < repainted.getRight(); ++column)
+        {
+            const auto tile = juce::Rectangle<int> (column * inkTile, row * inkTile, inkTile, inkTile).getIntersection (image.getBounds());
+            bool any = opaque;
+
+            for (int y = tile.getY(); y < tile.getBottom() && ! any; ++y)
+            {
+                const auto* line = data.getPixelPointer (tile.getX(), y);
+                for (int i = 0; i < tile.getWidth() * data.pixelStride && ! any; ++i)
+                    any = line[i] != 0;
+            }
+
+            tileInked[(size_t) (row * columns + column)] = any;
+        }
+
+    inked.clear();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (tileInked[(size_t) (row * columns + column)])
+                inked.addWithoutMerging (juce::Rectangle<int> (column * inkTile, row * inkTile, inkTile, inkTile).getIntersection (image.getBounds()));
+    inked.consolidate();
 }
 
 bool ResizeTolerantImage::invalidateAll()
@@ -210,6 +305,9 @@ void ResizeTolerantImage::releaseResources()
     image = juce::Image();
     scaledImage = juce::Image();
     scaledStore = juce::Image();
+    tileInked.clear();
+    inked.clear();
+    scaledInked.clear();
 }
 
 } // namespace DrellowUI

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace DrellowUI
 {
@@ -28,7 +29,12 @@ public:
     void prepareStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height) const;
 
     // scaledQuickly, once the worker is through with the store.
-    juce::Image scaled (const juce::Image& source, int width, int height, juce::Image& store) const;
+    juce::Image scaled (const juce::Image& source, int width, int height, juce::Image& store,
+                        const juce::RectangleList<int>& areas) const;
+    juce::Image scaled (const juce::Image& source, int width, int height, juce::Image& store) const
+    {
+        return scaled (source, width, height, store, juce::RectangleList<int> ({ width, height }));
+    }
 
     static constexpr int settleMs = 120;
 
@@ -46,6 +52,10 @@ private:
 // rescale's time, for drawings that stand in for a frame or two of a drag. The pixels are
 // written into `store` (made larger when too small) and the result is the part that holds them.
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store);
+
+// The same, with only the pixels inside `areas` written: the others keep what the store held.
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store,
+                           const juce::RectangleList<int>& areas);
 
 // Makes `store` ready for scaledQuickly at about this size. True when it made a new one.
 bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
@@ -70,11 +80,19 @@ public:
 
 private:
     void drawSharp (float paintScale);
+    void findInk (juce::Rectangle<int> repainted);
+    void drawInked (juce::Graphics& g, const juce::Image& drawn, const juce::RectangleList<int>& inked, float paintScale) const;
 
     juce::Component& owner;
     const ResizeSettling& settling;
     juce::Image image, scaledImage, scaledStore;
     juce::RectangleList<int> validArea;
+
+    // The tiles of the drawing that hold a pixel that is not clear (blending a clear pixel leaves
+    // the pixel under it as it was): frames and strips are mostly clear inside.
+    static constexpr int inkTile = 32;
+    std::vector<bool> tileInked;
+    juce::RectangleList<int> inked, scaledInked;
     float scale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE (ResizeTolerantImage)

@@ -67,3 +67,78 @@ TEST (QuickScaling, EveryPixelIsTheSourcePixelUnderItsCentre)
             EXPECT_TRUE (TestSupport::samePixels (scaled.createCopy(), nearestByHand (source, c.width, c.height)));
         }
 }
+
+namespace
+{
+    // A frame with a clear middle, and a dot that can move into the clear part.
+    struct Frame final : juce::Component
+    {
+        juce::Point<float> dot { 20.5f, 14.0f };
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setColour (juce::Colours::orange.withAlpha (0.8f));
+            g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (3.3f), 6.0f, 2.7f);
+            g.setColour (juce::Colours::white);
+            g.fillEllipse (juce::Rectangle<float> (9.0f, 9.0f).withCentre (dot));
+        }
+    };
+
+    // An opaque parent with a different colour on every pixel, the frame in front of it.
+    struct Behind final : juce::Component
+    {
+        Frame frame;
+
+        Behind()
+        {
+            setOpaque (true);
+            addAndMakeVisible (frame);
+            setBounds (0, 0, 260, 170);
+            frame.setBounds (17, 11, 211, 141);
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colours::darkblue, 0, 0, juce::Colours::lightgreen, 260, 170, false));
+            g.fillAll();
+        }
+    };
+
+    juce::Image painted (juce::Component& c, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale), juce::roundToInt ((float) c.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        c.paintEntireComponent (g, true);
+        return image;
+    }
+}
+
+TEST (QuickScaling, AKeptDrawingIsCopiedOntoTheSamePixelsAsTheFrameworksBuffering)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    DrellowUI::ResizeSettling settling ({});
+
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+        for (const auto alpha : { 1.0f, 0.6f })
+        {
+            SCOPED_TRACE ("scale " + juce::String (scale) + ", alpha " + juce::String (alpha));
+            Behind kept, buffered;
+            kept.frame.setCachedComponentImage (new DrellowUI::ResizeTolerantImage (kept.frame, settling));
+            buffered.frame.setBufferedToImage (true);
+            kept.frame.setAlpha (alpha);
+            buffered.frame.setAlpha (alpha);
+
+            EXPECT_TRUE (TestSupport::samePixels (painted (kept, scale), painted (buffered, scale)));
+
+            // The dot moves into the clear middle: only its old and new places are drawn again.
+            for (auto* b : { &kept, &buffered })
+            {
+                b->frame.repaint (juce::Rectangle<int> (12, 12).withCentre (b->frame.dot.toInt()));
+                b->frame.dot = { 104.0f, 71.5f };
+                b->frame.repaint (juce::Rectangle<int> (12, 12).withCentre (b->frame.dot.toInt()));
+            }
+
+            EXPECT_TRUE (TestSupport::samePixels (painted (kept, scale), painted (buffered, scale)));
+        }
+}
