@@ -26,6 +26,17 @@ namespace PanelPictureCheck
 
     const juce::File referenceFolder { DRELLOW_SOURCE_DIR "/tests/product_ui/references" };
     const juce::File outputFolder { DRELLOW_BINARY_DIR "/tests/panel-pictures" };
+
+    // Paints the editor as a window does until its art is sharp. A paint at a large size takes
+    // long in the sanitizer build on a loaded machine: the bound is only reached on a failure.
+    static bool paintsUntilSharp (DrellowAudioProcessorEditor& editor, float scale)
+    {
+        return TestSupport::runMessageLoopUntil ([&]
+        {
+            (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+            return editor.panel.isArtSharp();
+        }, 60000);
+    }
 }
 
 TEST (PanelPicture, TheEditorLooksAsItsReferencePictures)
@@ -63,14 +74,7 @@ TEST (PanelPicture, AfterADragTheArtIsSharpAgain)
         ASSERT_TRUE (session.isOpen());
         session.feedDisplay (3.0);
         auto& editor = *session.editor;
-        auto paintUntilSharp = [&]
-        {
-            return TestSupport::runMessageLoopUntil ([&]
-            {
-                (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
-                return editor.panel.isArtSharp();
-            }, 60000);
-        };
+        auto paintUntilSharp = [&] { return paintsUntilSharp (editor, scale); };
 
         // The drag starts at a larger size, with the drawings kept at that size.
         editor.setSize (1250, 509);
@@ -115,16 +119,8 @@ TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
         if (! session.isOpen())
             return juce::Image();
 
-        // A paint at this size takes long in the sanitizer build: the wait is only a limit.
         auto& editor = *session.editor;
-        auto paintUntilSharp = [&]
-        {
-            return TestSupport::runMessageLoopUntil ([&]
-            {
-                (void) editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
-                return editor.panel.isArtSharp();
-            }, 60000);
-        };
+        auto paintUntilSharp = [&] { return PanelPictureCheck::paintsUntilSharp (editor, scale); };
 
         auto first = widths.begin();
         editor.setSize (*first, heightOf (*first));
