@@ -1,5 +1,6 @@
 #include "ProductPanel.h"
 
+#include "EnlargedBackground.h"
 #include "PanelColours.h"
 #include "ProductArt.h"
 
@@ -133,22 +134,52 @@ void UI::forEachBufferedComponent (const std::function<void (juce::Component&)>&
 
 void UI::sizeSettled()
 {
-    // The kept drawings are made for the new size first, and the display's art is scaled on a
-    // thread of this call meanwhile; a worker meanwhile finishes the background's reduction,
-    // which the display's picture of the panel behind it waits for.
+    // The kept drawings are made for the new size, and meanwhile on threads of this call the
+    // display's art is scaled and an enlarged background made (where the art is drawn enlarged
+    // at the new size); a worker meanwhile finishes the background's reduction. Halfway, the
+    // display takes the panel behind it again (which needs the background) and composes its
+    // layers on it on a thread while the rest are drawn.
     display.quickArt = false;
     std::thread displayArt ([this] { display.scaleArtAhead(); });
 
-    forEachBufferedComponent ([] (juce::Component& c)
+    juce::Image enlargedAhead;
+    std::thread backgroundArt;
+    if (drawsEnlargedBackground (background, getWidth(), getHeight(), sharpScale))
     {
-        if (auto* kept = dynamic_cast<ResizeTolerantImage*> (c.getCachedComponentImage()))
-            kept->drawAhead();
+        // The store is this thread's until it is joined: the panel is not painted meanwhile.
+        enlargedBackground = {};
+        backgroundArt = std::thread ([&enlargedAhead, &store = enlargedStore, art = background, w = getWidth(), h = getHeight(),
+                                      scale = juce::roundToInt (sharpScale)]
+        {
+            enlargedAhead = drawEnlargedBackground (art, w, h, scale, store);
+        });
+    }
+
+    std::vector<ResizeTolerantImage*> kept;
+    forEachBufferedComponent ([&kept] (juce::Component& c)
+    {
+        if (auto* k = dynamic_cast<ResizeTolerantImage*> (c.getCachedComponentImage()))
+            kept.push_back (k);
     });
 
-    displayArt.join();
+    const auto half = kept.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+        kept[i]->drawAhead();
 
-    // The display keeps the panel behind it as taken at its last resize: it is taken again.
+    displayArt.join();
+    if (backgroundArt.joinable())
+    {
+        backgroundArt.join();
+        enlargedBackground = enlargedAhead;
+    }
+
     display.resized();
+    std::thread displayLayers ([this] { display.composeAhead(); });
+
+    for (size_t i = half; i < kept.size(); ++i)
+        kept[i]->drawAhead();
+
+    displayLayers.join();
     repaint();
 }
 

@@ -159,6 +159,9 @@ private:
     // The background scaled for the last paint's size and pixel scale, so a repaint only copies it.
     juce::Image scaledBackground;
     float scaledBackgroundScale = 0.0f;
+    // The panel's fill and the art enlarged, at the panel's size in screen pixels, when the art
+    // is smaller than the screen's pixels, and the store it is drawn in.
+    juce::Image enlargedBackground, enlargedStore;
     // While the size changes: the background last drawn sharp scaled by the nearest pixel, and
     // its store.
     juce::Image quickBackground, quickBackgroundStore;

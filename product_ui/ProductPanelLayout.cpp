@@ -1,6 +1,7 @@
 // The panel's painting and the placement of its children on the design grid.
 #include "ProductPanel.h"
 
+#include "EnlargedBackground.h"
 #include "ProductArt.h"
 #include "PanelColours.h"
 
@@ -51,13 +52,29 @@ void UI::paint (juce::Graphics& g)
 
     if (! standIn && enlarged)
     {
-        // Enlarged by the framework at every paint, as the art is smaller than the screen's pixels.
-        g.fillAll (juce::Colour (PanelColours::panelFill));
-        g.drawImageTransformed (background, fit, false);
+        // The art is smaller than the screen's pixels: enlarged once per size (or ahead, once a
+        // resize has settled) and copied, where the screen's pixels have exact edges; elsewhere
+        // enlarged by the framework at every paint.
+        if (drawsEnlargedBackground (background, getWidth(), getHeight(), pixelScale))
+        {
+            const auto scale = juce::roundToInt (pixelScale);
+            if (enlargedBackground.getWidth() != getWidth() * scale || enlargedBackground.getHeight() != getHeight() * scale)
+                enlargedBackground = drawEnlargedBackground (background, getWidth(), getHeight(), scale, enlargedStore);
+
+            g.drawImageTransformed (enlargedBackground, juce::AffineTransform::scale (1.0f / pixelScale), false);
+        }
+        else
+        {
+            g.fillAll (juce::Colour (PanelColours::panelFill));
+            g.drawImageTransformed (background, fit, false);
+        }
+
         backgroundDrawnSharp (target, pixelScale, false);
         settling.prepareStore (quickBackgroundStore, background.getFormat(), targetWidth, targetHeight);
         return;
     }
+
+    enlargedBackground = {};
 
     if (! standIn)
     {

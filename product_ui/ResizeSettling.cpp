@@ -71,9 +71,15 @@ namespace
 
 bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
 {
-    // A quarter larger than asked, so that the steps of a drag do not outgrow it.
-    if (store.isValid() && store.getFormat() == format && store.getWidth() >= width && store.getHeight() >= height)
+    // A quarter larger than asked, so that the steps of a drag do not outgrow it; one over four
+    // times the size asked for (the panel made much smaller) is made anew, to give memory back.
+    const auto area = [] (int w, int h) { return (juce::int64) juce::jmax (1, w) * juce::jmax (1, h); };
+    if (store.isValid() && store.getFormat() == format && store.getWidth() >= width && store.getHeight() >= height
+        && area (store.getWidth(), store.getHeight()) <= 4 * area (width, height))
         return false;
+
+    if (store.isValid() && store.getFormat() == format && area (store.getWidth(), store.getHeight()) > 4 * area (width, height))
+        store = {};
 
     store = juce::Image (format, juce::jmax (width, store.getWidth()) * 5 / 4, juce::jmax (height, store.getHeight()) * 5 / 4, true);
     return true;
@@ -216,9 +222,11 @@ void ResizeTolerantImage::drawSharp (float paintScale)
 
     if (image.isNull() || image.getBounds() != imageBounds)
     {
-        image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
-                             ! owner.isOpaque());
+        // Drawn in a store that the sizes of a resize share: new memory is slow to write the
+        // first time.
+        const juce::Rectangle<int> size (juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()));
+        prepareQuickStore (imageStore, owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, size.getWidth(), size.getHeight());
+        image = imageStore.getClippedImage (size);
         validArea.clear();
     }
 
@@ -303,6 +311,7 @@ bool ResizeTolerantImage::invalidate (const juce::Rectangle<int>& area)
 void ResizeTolerantImage::releaseResources()
 {
     image = juce::Image();
+    imageStore = juce::Image();
     scaledImage = juce::Image();
     scaledStore = juce::Image();
     tileInked.clear();

@@ -85,7 +85,7 @@ private:
 
     juce::Component& owner;
     const ResizeSettling& settling;
-    juce::Image image, scaledImage, scaledStore;
+    juce::Image image, imageStore, scaledImage, scaledStore;
     juce::RectangleList<int> validArea;
 
     // The tiles of the drawing that hold a pixel that is not clear (blending a clear pixel leaves

@@ -354,6 +354,12 @@ namespace ZibAudio::Oscilloscope
                 scaled->update (*art, bounds, false);
     }
 
+    void Display::composeAhead()
+    {
+        if (! quickArt && ! getLocalBounds().isEmpty())
+            getComposedBase();
+    }
+
     const juce::Image& Display::getScaledRenderImage (juce::Rectangle<int> frameSize)
     {
         const auto& source = channelInfo.image;

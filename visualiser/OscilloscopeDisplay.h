@@ -39,6 +39,11 @@ namespace ZibAudio::Oscilloscope
         // touches the display.
         void scaleArtAhead();
 
+        // Composes the layers under the trace (the parent behind, the background and the gloss)
+        // for the display's size at the last paint's pixel scale, as the next paint would. Once
+        // laid out with quickArt off; may run on a thread of the owner's like scaleArtAhead.
+        void composeAhead();
+
         // One refresh: a render step with the frame clock, then a repaint. Driven by the
         // screen's refresh (a timer on Linux) while the display is on screen; tests call it.
         void onVBlank();

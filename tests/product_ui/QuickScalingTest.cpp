@@ -140,5 +140,13 @@ TEST (QuickScaling, AKeptDrawingIsCopiedOntoTheSamePixelsAsTheFrameworksBufferin
             }
 
             EXPECT_TRUE (TestSupport::samePixels (painted (kept, scale), painted (buffered, scale)));
+
+            // Made smaller (drawn in what held the larger drawing), then as large as before.
+            for (const auto bounds : { juce::Rectangle<int> (30, 20, 150, 100), juce::Rectangle<int> (17, 11, 211, 141) })
+            {
+                kept.frame.setBounds (bounds);
+                buffered.frame.setBounds (bounds);
+                EXPECT_TRUE (TestSupport::samePixels (painted (kept, scale), painted (buffered, scale)));
+            }
         }
 }
