@@ -140,6 +140,7 @@ void UI::sizeSettled()
     // display takes the panel behind it again (which needs the background) and composes its
     // layers on it on a thread while the rest are drawn.
     display.quickArt = false;
+    hoverNames.quickText = false;
     std::thread displayArt ([this] { display.scaleArtAhead(); });
 
     juce::Image enlargedAhead;
@@ -188,6 +189,7 @@ UI::~UI()
     // The controls outlive the panel: none may keep a look of the panel or a handler that
     // reaches it.
     bufferDrawnArt (false);
+    display.scaleQuickly = nullptr;
 
     for (auto* toggle : toggles)
         toggle->setLookAndFeel (nullptr);
@@ -319,6 +321,13 @@ void UI::updateTimeModeVisibility()
 void UI::configureDisplay()
 {
     addAndMakeVisible (display);
+
+    // While the size changes, the display's last frame is scaled by the nearest pixel as the
+    // panel's drawings are.
+    display.scaleQuickly = [this] (const juce::Image& frame, int width, int height)
+    {
+        return settling.scaled (frame, width, height, displayQuickStore);
+    };
 
     display.backgroundImage = ArtSource::embedded().image ("Display_BG_png");
     display.foregroundImage = ArtSource::embedded().image ("Display_Glanz_png");

@@ -165,6 +165,9 @@ private:
     // While the size changes: the background last drawn sharp scaled by the nearest pixel, and
     // its store.
     juce::Image quickBackground, quickBackgroundStore;
+    // The store the display's last frame is scaled in while the size changes.
+    juce::Image displayQuickStore;
+    void prepareDisplayStore (float pixelScale);
     bool backgroundSharp = false;
     // The last background drawn sharp: its size in screen pixels, the pixel scale, and whether
     // it was the reduction (else the art drawn enlarged).

@@ -71,6 +71,7 @@ void UI::paint (juce::Graphics& g)
 
         backgroundDrawnSharp (target, pixelScale, false);
         settling.prepareStore (quickBackgroundStore, background.getFormat(), targetWidth, targetHeight);
+        prepareDisplayStore (pixelScale);
         return;
     }
 
@@ -87,6 +88,7 @@ void UI::paint (juce::Graphics& g)
         }
 
         backgroundDrawnSharp (target, pixelScale, true);
+        prepareDisplayStore (pixelScale);
     }
     else if (quickBackground.getWidth() != targetWidth || quickBackground.getHeight() != targetHeight)
     {
@@ -112,6 +114,14 @@ void UI::backgroundDrawnSharp (juce::Point<int> size, float pixelScale, bool fro
     sharpScale = pixelScale;
     sharpFromReduction = fromReduction;
     quickBackground = {};
+}
+
+void UI::prepareDisplayStore (float pixelScale)
+{
+    // The display composes its frames without alpha.
+    const auto wholeScale = juce::roundToInt (pixelScale);
+    if (wholeScale >= 1 && juce::approximatelyEqual (pixelScale, (float) wholeScale))
+        settling.prepareStore (displayQuickStore, juce::Image::RGB, display.getWidth() * wholeScale, display.getHeight() * wholeScale);
 }
 
 void UI::fillAround (juce::Graphics& g, const juce::Image& drawn, juce::Point<float> origin, float pixelScale) const
@@ -143,6 +153,7 @@ void UI::resized()
     {
         settling.sizeChanged();
         display.quickArt = true;
+        hoverNames.quickText = true;
     }
     laidOutSize = getLocalBounds();
 

@@ -230,6 +230,17 @@ namespace ZibAudio::Oscilloscope
         // frame's time each. Once quickArt is false again, the display composes at its size.
         if (quickArt && composite.image.isValid())
         {
+            const auto wholeScale = juce::roundToInt (paintScale);
+            if (scaleQuickly != nullptr && wholeScale >= 1 && juce::approximatelyEqual (paintScale, (float) wholeScale))
+            {
+                const auto scaled = scaleQuickly (composite.image, getWidth() * wholeScale, getHeight() * wholeScale);
+                if (scaled.isValid())
+                {
+                    g.drawImageTransformed (scaled, juce::AffineTransform::scale (1.0f / paintScale), false);
+                    return;
+                }
+            }
+
             const juce::Graphics::ScopedSaveState state (g);
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.drawImage (composite.image, getLocalBounds().toFloat());

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace ZibAudio::Oscilloscope
@@ -109,6 +110,10 @@ namespace ZibAudio::Oscilloscope
         // scaled at the lowest quality; it is scaled again at full quality once this is false
         // and the display is laid out again.
         bool quickArt = false;
+        // While quickArt is on, the last composed frame is scaled by this (when set) to the
+        // display's size in screen pixels and copied: the owner's quick stand-in scaling. Else
+        // the framework scales it at low quality.
+        std::function<juce::Image (const juce::Image& frame, int width, int height)> scaleQuickly;
 
     private:
         // The layers, the composite and the frame cache are built in physical pixels: the

@@ -164,10 +164,15 @@ void MouseReactiveUiNames::paint (juce::Graphics& g)
             g.drawMultiLineText (name, centre.x - width / 2, centre.y, width, juce::Justification::centred,
                                  -0.4f * font.getHeight());
         else
-            drawCaptionText (g, name,
-                             juce::Rectangle<float> ((float) (centre.x - width / 2), (float) (centre.y - textHeight / 2),
-                                                     (float) width, (float) textHeight),
-                             juce::Justification::centred, colourFor (i));
+        {
+            const juce::Rectangle<float> area ((float) (centre.x - width / 2), (float) (centre.y - textHeight / 2),
+                                               (float) width, (float) textHeight);
+
+            if (quickText)
+                g.drawText (name, area, juce::Justification::centred, true);
+            else
+                drawCaptionText (g, name, area, juce::Justification::centred, colourFor (i));
+        }
     }
 }
 

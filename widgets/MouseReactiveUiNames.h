@@ -51,6 +51,11 @@ public:
     juce::Colour& restColour = normalColour;
     juce::Colour disabledColour { 0x99000000 };
 
+    // While true (the owner's size is changing from frame to frame), translucent names are drawn
+    // straight in their colour, without the layer that keeps overlapping glyphs from showing
+    // seams: a frame's stand-in for a small part of the time. The owner repaints once it is false.
+    bool quickText = false;
+
     static constexpr int timerIntervalMs = 33;
 
     // Per entry, in registration order.

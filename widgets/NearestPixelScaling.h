@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace DrellowUI
+{
+
+// The image scaled to width x height by taking the nearest pixel: a small part of a smooth
+// rescale's time, for drawings that stand in for a frame or two of a drag. The pixels are
+// written into `store` (made larger when too small) and the result is the part that holds them.
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store);
+
+// The same, with only the pixels inside `areas` written: the others keep what the store held.
+juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store,
+                           const juce::RectangleList<int>& areas);
+
+// Makes `store` ready for scaledQuickly at about this size. True when it made a new one.
+bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
+
+} // namespace DrellowUI
