@@ -94,6 +94,11 @@ namespace PanelPictures
         {
             auto& info = processor.oscilloscopeProcessor.channelInfo;
             juce::AudioBuffer<float> lanes (4, blockSize);
+
+            // As the display's first frame does: a ring still waiting for the storage a helper
+            // makes ahead of the attach is sized now, so the capture takes the signal however
+            // long the helper took.
+            info.sizeStorageIfWaiting();
             const double notes[] = { 220.0, 330.0, 277.2, 440.0 };
 
             for (int b = 0; b < (int) (seconds * sampleRate / blockSize); ++b)
