@@ -51,7 +51,7 @@ juce::Image drawEnlargedBackground (const juce::Image& art, int panelWidth, int 
 
 bool drawsEnlargedBackground (const juce::Image& art, int panelWidth, int panelHeight, float pixelScale)
 {
-    if (! art.isValid() || ! (juce::approximatelyEqual (pixelScale, 1.0f) || juce::approximatelyEqual (pixelScale, 2.0f)))
+    if (! art.isValid() || wholePixelScale (pixelScale) == 0)
         return false;
 
     const auto target = UI::backgroundPixelSize (panelWidth, panelHeight, art.getWidth(), art.getHeight(), pixelScale);

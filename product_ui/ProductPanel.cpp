@@ -150,7 +150,7 @@ void UI::sizeSettled()
         // The store is this thread's until it is joined: the panel is not painted meanwhile.
         enlargedBackground = {};
         backgroundArt = std::thread ([&enlargedAhead, &store = enlargedStore, art = background, w = getWidth(), h = getHeight(),
-                                      scale = juce::roundToInt (sharpScale)]
+                                      scale = wholePixelScale (sharpScale)]
         {
             enlargedAhead = drawEnlargedBackground (art, w, h, scale, store);
         });

@@ -57,7 +57,7 @@ void UI::paint (juce::Graphics& g)
         // enlarged by the framework at every paint.
         if (drawsEnlargedBackground (background, getWidth(), getHeight(), pixelScale))
         {
-            const auto scale = juce::roundToInt (pixelScale);
+            const auto scale = wholePixelScale (pixelScale);
             if (enlargedBackground.getWidth() != getWidth() * scale || enlargedBackground.getHeight() != getHeight() * scale)
                 enlargedBackground = drawEnlargedBackground (background, getWidth(), getHeight(), scale, enlargedStore);
 
@@ -119,8 +119,7 @@ void UI::backgroundDrawnSharp (juce::Point<int> size, float pixelScale, bool fro
 void UI::prepareDisplayStore (float pixelScale)
 {
     // The display composes its frames without alpha.
-    const auto wholeScale = juce::roundToInt (pixelScale);
-    if (wholeScale >= 1 && juce::approximatelyEqual (pixelScale, (float) wholeScale))
+    if (const auto wholeScale = wholePixelScale (pixelScale))
         settling.prepareStore (displayQuickStore, juce::Image::RGB, display.getWidth() * wholeScale, display.getHeight() * wholeScale);
 }
 
@@ -131,14 +130,14 @@ void UI::fillAround (juce::Graphics& g, const juce::Image& drawn, juce::Point<fl
     // An opaque image copied onto whole pixels replaces every pixel under it: only the pixels
     // around it are filled (at scales whose pixel edges are exact in logical units; at others
     // the whole panel is, as the image covers its part anyway).
-    const bool exactEdges = juce::approximatelyEqual (pixelScale, 1.0f) || juce::approximatelyEqual (pixelScale, 2.0f);
-    if (drawn.hasAlphaChannel() || ! exactEdges)
+    const auto wholeScale = wholePixelScale (pixelScale);
+    if (drawn.hasAlphaChannel() || wholeScale == 0)
     {
         g.fillAll (fill);
         return;
     }
 
-    juce::RectangleList<int> around (getLocalBounds() * (int) pixelScale);
+    juce::RectangleList<int> around (getLocalBounds() * wholeScale);
     around.subtract (drawn.getBounds() + origin.toInt());
 
     g.setColour (fill);

@@ -103,7 +103,7 @@ void ResizeTolerantImage::drawInked (juce::Graphics& g, const juce::Image& drawn
     // At a pixel scale of 1 or 2 each pixel of the drawing lands on one screen pixel: only the
     // inked tiles are copied, each on the same screen pixels as in a copy of the whole (when the
     // owner is drawn at full alpha; a faded copy is drawn whole).
-    const bool wholePixels = (juce::approximatelyEqual (paintScale, 1.0f) || juce::approximatelyEqual (paintScale, 2.0f))
+    const bool wholePixels = wholePixelScale (paintScale) != 0
                              && drawn.getBounds() == compBounds * paintScale && owner.getAlpha() >= 1.0f;
 
     if (! wholePixels)

@@ -3,6 +3,8 @@
 #include "OscilloscopeFrameCompositor.h"
 #include "OscilloscopeSweep.h"
 
+#include "widgets/NearestPixelScaling.h"
+
 namespace ZibAudio::Oscilloscope
 {
     namespace
@@ -230,8 +232,7 @@ namespace ZibAudio::Oscilloscope
         // frame's time each. Once quickArt is false again, the display composes at its size.
         if (quickArt && composite.image.isValid())
         {
-            const auto wholeScale = juce::roundToInt (paintScale);
-            if (scaleQuickly != nullptr && wholeScale >= 1 && juce::approximatelyEqual (paintScale, (float) wholeScale))
+            if (const auto wholeScale = DrellowUI::wholePixelScale (paintScale); wholeScale != 0 && scaleQuickly != nullptr)
             {
                 const auto scaled = scaleQuickly (composite.image, getWidth() * wholeScale, getHeight() * wholeScale);
                 if (scaled.isValid())

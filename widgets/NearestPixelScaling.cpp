@@ -66,6 +66,15 @@ bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int
     return true;
 }
 
+int wholePixelScale (float pixelScale) noexcept
+{
+    for (const int whole : { 1, 2 })
+        if (juce::approximatelyEqual (pixelScale, (float) whole))
+            return whole;
+
+    return 0;
+}
+
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store)
 {
     return scaledQuickly (source, width, height, store, juce::RectangleList<int> ({ width, height }));

@@ -17,4 +17,8 @@ juce::Image scaledQuickly (const juce::Image& source, int width, int height, juc
 // Makes `store` ready for scaledQuickly at about this size. True when it made a new one.
 bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height);
 
+// The pixel scale as a whole number at the scales where drawings are copied onto whole screen
+// pixels (1 and 2: every logical pixel's edges are exact screen pixel edges); 0 at any other.
+int wholePixelScale (float pixelScale) noexcept;
+
 } // namespace DrellowUI
