@@ -1,9 +1,11 @@
 #include "PluginWindowHandler.h"
 
 #include "FitToProportions.h"
+#include "FitToScreen.h"
 #include "HostActivation.h"
 #include "WindowSettingsText.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace ZibAudio
@@ -43,7 +45,7 @@ PluginWindowHandler::~PluginWindowHandler()
         juce::Rectangle<int> bounds;
         {
             const juce::ScopedLock sl (lock);
-            bounds = takeEditorScreenBounds();
+            bounds = takeBoundsToSave();
         }
 
         const juce::ScopedLock fl (fileLock);
@@ -135,7 +137,10 @@ void PluginWindowHandler::deferredRestore()
             return;
     }
 
-    // Wins over a size that the host applied while attaching the editor.
+    // Wins over a size that the host applied while attaching the editor. Now that the editor is
+    // on the screen, its display and the host's content scale are known: a size that the screen
+    // cannot show (saved on a larger one) is made to fit it, so its corner stays in reach.
+    restoredSize = fitToItsScreen (restoredSize);
     editor->setBounds (editor->getX(), editor->getY(), restoredSize.x, restoredSize.y);
 
     bringHostApplicationToFront();
@@ -162,6 +167,27 @@ juce::Point<int> PluginWindowHandler::getStoredSize() const
     return clampToLimits ((double) WindowSettingsText::storedWidth (text), (double) WindowSettingsText::storedHeight (text));
 }
 
+juce::Point<int> PluginWindowHandler::fitToItsScreen (juce::Point<int> size) const
+{
+    // An editor in no window is on no screen.
+    if (editor->getPeer() == nullptr)
+        return size;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect (editor->getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return size;
+
+    // The host draws the editor this many screen pixels to one of its own (its content scale).
+    const auto contentScale = (double) juce::Component::getApproximateScaleFactorForComponent (editor);
+    const juce::Point<int> minimum { (int) getMinimumWidth(), (int) getMinimumHeight() };
+
+    return keepAspectRatio ? fitToScreen (size, display->userArea, contentScale, defaultWidth, defaultHeight, minimum)
+                           : fitToScreen (size, display->userArea, contentScale, 0, 0, minimum);
+}
+
 juce::Point<int> PluginWindowHandler::getSizeForPercent (juce::int64 percent) const
 {
     // Any percentage outside the limits ends at a limit anyway; clamping it first keeps the
@@ -184,7 +210,7 @@ juce::Point<int> PluginWindowHandler::clampToLimits (double width, double height
 }
 
 //==============================================================================
-juce::Rectangle<int> PluginWindowHandler::takeEditorScreenBounds()
+juce::Rectangle<int> PluginWindowHandler::takeBoundsToSave()
 {
     // Message thread only: the editor's geometry and its window position belong to it.
     if (editor == nullptr)
@@ -192,8 +218,14 @@ juce::Rectangle<int> PluginWindowHandler::takeEditorScreenBounds()
 
     // A host may have given the editor a size of other proportions, which the editor fills
     // with the largest area of its own: that area is the size to come back to.
-    const auto bounds = editor->getScreenBounds();
-    return keepAspectRatio ? fitToAspect (bounds, defaultWidth, defaultHeight) : bounds;
+    const auto local = editor->getLocalBounds();
+    const auto area = keepAspectRatio ? fitToAspect (local, defaultWidth, defaultHeight) : local;
+
+    // The size is kept in the editor's own units, the ones a restore sets. Under a host's content
+    // scale the editor carries a scale transform, so its extent on the screen is that many times
+    // larger; saving that would make every opening larger than the last. The position is where
+    // the area lies on the screen.
+    return editor->localAreaToGlobal (area).withSize (area.getWidth(), area.getHeight());
 }
 
 void PluginWindowHandler::editorResized()
@@ -218,12 +250,16 @@ void PluginWindowHandler::timerCallback()
     }
 
     stopTimer();
-    boundsToWrite = takeEditorScreenBounds();
+    boundsToWrite = takeBoundsToSave();
     signal();
 }
 
 void PluginWindowHandler::run()
 {
+    // The framework gives a thread its name on the system only when the name fits the kernel's
+    // 15 characters; this one's does not, so debuggers and `top` are told its beginning.
+    (void) pthread_setname_np (pthread_self(), getThreadName().substring (0, 15).toRawUTF8());
+
     while (! threadShouldExit())
     {
         juce::WaitableEvent::wait (-1.0);
@@ -251,7 +287,7 @@ void PluginWindowHandler::savePosition()
     juce::Rectangle<int> bounds;
     {
         const juce::ScopedLock sl (lock);
-        bounds = takeEditorScreenBounds();
+        bounds = takeBoundsToSave();
     }
 
     if (positionFile.getFullPathName().isEmpty() || ! positionFile.existsAsFile() || editor == nullptr)

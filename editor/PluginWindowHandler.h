@@ -16,8 +16,10 @@ namespace ZibAudio
 // sets the editor's resize limits and aspect ratio and applies the stored size; one turn of the
 // message loop later it applies that size once more (it wins over a size a host applied while
 // attaching the editor) and starts the worker. Every resize (editorResized) puts the save off
-// until 500 ms have passed without one; then the editor's screen bounds are taken on the message
-// thread and a low-priority worker writes them. Clearing the position file's write bits
+// until 500 ms have passed without one; then the editor's bounds are taken on the message thread
+// (its position on the screen, its size in its own units whatever the host's content scale) and a
+// low-priority worker writes them. The later step also makes a stored size that the editor's
+// screen cannot show fit that screen. Clearing the position file's write bits
 // (setPositionFileLocked) switches saving off: fixed size.
 //
 // A plug-in wrapper holds the editor in a window component of its own before the host shows it,
@@ -51,7 +53,7 @@ public:
     // may replace it by a clock of its own, to be independent of the machine's speed.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    // Writes the editor's current screen bounds now, also when the file is locked.
+    // Writes the editor's current bounds now, also when the file is locked.
     void savePosition();
     // Replaces the fixed-size file's content by the percentage, creating the file when needed.
     void writeFixedSizeFile (int percent);
@@ -89,8 +91,11 @@ private:
     void deferredRestore();
     void componentParentHierarchyChanged (juce::Component&) override;
     void writePositionFile (juce::Rectangle<int> bounds);
-    juce::Rectangle<int> takeEditorScreenBounds();
+    juce::Rectangle<int> takeBoundsToSave();
     juce::Point<int> clampToLimits (double width, double height) const;
+    // The size made to fit the usable area of the display that the editor is on, at the host's
+    // content scale (unchanged when it fits); message thread.
+    juce::Point<int> fitToItsScreen (juce::Point<int> size) const;
     void stopWorker();
 
     // Taken on the message thread, written by the worker.

@@ -295,6 +295,27 @@ TEST_F (WindowHandler, ClosingSoonAfterAResizeStillSaves)
     EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1234 494");
 }
 
+// A host's content scale draws the editor larger on the screen; the size saved is the editor's
+// own, the one the next restore sets, or every opening would be larger than the last.
+TEST_F (WindowHandler, UnderAHostsContentScaleTheEditorsOwnSizeIsSaved)
+{
+    for (const float scale : { 1.25f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        (void) folder.deleteRecursively();
+        open();
+        editor->setScaleFactor (scale);
+        editor->setSize (1100, 440);
+        handler->savePosition();
+        EXPECT_TRUE (positionFile.loadFileAsString().endsWith (" 1100 440")) << positionFile.loadFileAsString();
+
+        editor->setSize (1200, 480);
+        handler.reset(); // closing writes the last size
+        EXPECT_TRUE (positionFile.loadFileAsString().endsWith (" 1200 480")) << positionFile.loadFileAsString();
+        editor.reset();
+    }
+}
+
 TEST_F (WindowHandler, LockAndUnlock)
 {
     open();

@@ -9,4 +9,15 @@ namespace TestSupport
     {
         return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
     }
+
+    // The number of this process's threads whose name starts with the first 15 characters of
+    // `name` (the kernel keeps no more of a thread's name).
+    inline int threadsNamed (const juce::String& name)
+    {
+        int count = 0;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getChildFile ("comm").loadFileAsString().trim() == name.substring (0, 15))
+                ++count;
+        return count;
+    }
 }

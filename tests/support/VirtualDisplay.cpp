@@ -79,7 +79,7 @@ namespace TestSupport
             keptDisplays[keptCount++] = display;
     }
 
-    bool usePrivateVirtualScreen()
+    bool usePrivateVirtualScreen (int width, int height)
     {
         static std::string ownDisplay;
         if (! ownDisplay.empty())
@@ -92,7 +92,8 @@ namespace TestSupport
         // The server picks a free display number itself and writes it to the pipe once it
         // accepts connections. Everything the child needs is made before the fork.
         const auto fdText = std::to_string (ends[1]);
-        const char* const arguments[] = { "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24",
+        const auto screenText = std::to_string (width) + "x" + std::to_string (height) + "x24";
+        const char* const arguments[] = { "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screenText.c_str(),
                                           "-nolisten", "tcp", "-noreset", nullptr };
         const pid_t child = fork();
 
