@@ -158,9 +158,12 @@ TEST_F (HostedContentScale, AScaleToldWhileTheEditorIsOpenResizesTheHostsWindowA
     ASSERT_NE (editor, nullptr);
     EXPECT_TRUE (hasHostSize (*editor, own, 1.5));
 
+    // The host's window takes its new size at once; the plug-in then lays out and draws the
+    // editor at the new scale, and its window's configure events reach the host after that.
     editor->setScaleFactor (2.0f);
     TestSupport::runMessageLoopUntil ([&] { return hasHostSize (*editor, own, 2.0); }, 60000);
     EXPECT_TRUE (hasHostSize (*editor, own, 2.0));
+    TestSupport::runMessageLoopFor (500);
     close (editor);
     EXPECT_EQ (savedSize(), text (own));
 
