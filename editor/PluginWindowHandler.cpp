@@ -117,8 +117,25 @@ void PluginWindowHandler::componentParentHierarchyChanged (juce::Component&)
     if (editor == nullptr || editor->getPeer() == nullptr)
         return;
 
-    // Posted, not run here: the host may be in the middle of attaching the view.
-    if (screenState.exchange (shown) == waitingForScreen)
+    const auto previous = screenState.exchange (shown);
+
+    // The editor has just got its window: the host is attaching the view. Some hosts take the
+    // view's size right after attaching it and keep it (Ardour makes it its window's smallest
+    // size), so a stored size that the screen cannot show is made to fit it here, while the
+    // attachment is under way. Only on the plug-in's message thread, which the VST3 wrapper makes
+    // the host's thread as it attaches the view; elsewhere the later step does it.
+    if (previous != shown && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const auto fitted = fitToItsScreen (restoredSize);
+        if (fitted != restoredSize)
+        {
+            restoredSize = fitted;
+            editor->setBounds (editor->getX(), editor->getY(), restoredSize.x, restoredSize.y);
+        }
+    }
+
+    // The rest is posted, not run here: the host may be in the middle of attaching the view.
+    if (previous == waitingForScreen)
         postDeferredRestore();
 }
 

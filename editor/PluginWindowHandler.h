@@ -18,8 +18,9 @@ namespace ZibAudio
 // attaching the editor) and starts the worker. Every resize (editorResized) puts the save off
 // until 500 ms have passed without one; then the editor's bounds are taken on the message thread
 // (its position on the screen, its size in its own units whatever the host's content scale) and a
-// low-priority worker writes them. The later step also makes a stored size that the editor's
-// screen cannot show fit that screen. Clearing the position file's write bits
+// low-priority worker writes them. A stored size that the editor's screen cannot show (at the
+// host's content scale) is made to fit that screen as the editor gets its window, and again by the
+// later step. Clearing the position file's write bits
 // (setPositionFileLocked) switches saving off: fixed size.
 //
 // A plug-in wrapper holds the editor in a window component of its own before the host shows it,

@@ -5,14 +5,14 @@
 // is open changes the host's window, not the editor's own size; and a stored size that the screen
 // cannot show opens at the largest size of the panel's proportions that fits it.
 #include "HostedPlugin.h"
-#include "support/MessageLoop.h"
+#include "RawEditorHost.h"
 #include "support/ThreadCount.h"
-#include "support/VirtualDisplay.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+// Last: the X11 headers' macros would break the ones above.
+#include "HostedScreen.h"
 
 namespace
 {
@@ -48,14 +48,19 @@ namespace
     // Whether the host's window is that size. A size slightly off the panel's proportions (as the
     // framework's constrainer makes them: 1180 x 481) is checked against them by the view, in
     // whole host pixels, which may take a pixel off a side.
-    ::testing::AssertionResult hasHostSize (const juce::Component& window, juce::Point<int> own, double scale)
+    ::testing::AssertionResult hasHostSize (juce::Point<int> size, juce::Point<int> own, double scale)
     {
         const auto expected = hostSize (own, scale);
-        const auto difference = expected - juce::Point<int> { window.getWidth(), window.getHeight() };
+        const auto difference = expected - size;
         if (std::abs (difference.x) <= 1 && std::abs (difference.y) <= 1)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the host's window is " << text ({ window.getWidth(), window.getHeight() })
-                                             << ", not " << text (expected) << " (" << text (own) << " at scale " << scale << ")";
+        return ::testing::AssertionFailure() << "the host's window is " << text (size) << ", not " << text (expected)
+                                             << " (" << text (own) << " at scale " << scale << ")";
+    }
+
+    ::testing::AssertionResult hasHostSize (const juce::Component& window, juce::Point<int> own, double scale)
+    {
+        return hasHostSize (sizeOf (window), own, scale);
     }
 
     // The size the settings file holds: its last two numbers.
@@ -197,10 +202,51 @@ TEST_F (HostedContentScale, AStoredSizeTheScreenCannotShowOpensAtTheLargestSizeO
 
         auto editor = open (c.scale);
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (text (sizeOf (*editor)), text (hostSize (c.own, c.scale)));
+        EXPECT_TRUE (hasHostSize (*editor, c.own, c.scale));
         EXPECT_LE (editor->getWidth(), screenWidth);
         EXPECT_LE (editor->getHeight(), screenHeight);
         close (editor);
         EXPECT_EQ (savedSize(), text (c.own)) << "the size the editor was closed at";
     }
+}
+
+// A host that takes the view's size once, right after attaching it, and keeps it as its window's
+// smallest size (Ardour, which tells the content scale before it attaches the view): the size the
+// view gives then already fits the screen, or the user could never bring the editor's corner back.
+TEST (HostedContentScaleAtAttaching, AHostThatKeepsTheSizeGivenAtAttachingGetsOneThatFitsTheScreen)
+{
+    FourKScreen screen;
+    ASSERT_TRUE (screen.started) << "no virtual X screen (Xvfb is a test dependency)";
+    Display* const x = XOpenDisplay (nullptr);
+    ASSERT_NE (x, nullptr);
+    const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
+
+    struct Case
+    {
+        float scale; // 0: none told
+        const char* stored;
+        juce::Point<int> own; // the editor's own size once attached
+    };
+    const Case cases[] = {
+        { 0.0f, "0 0 3932 1600", { 3840, 1562 } },
+        { 2.0f, "0 0 1966 800", { 1920, 781 } },
+        { 2.0f, "0 0 1180 481", { 1180, 481 } }, // fits: unchanged
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("scale ") + juce::String (c.scale) + ", stored " + c.stored);
+        store (c.stored);
+        {
+            RawEditorHost host;
+            ASSERT_TRUE (host.isValid());
+            ASSERT_TRUE (host.openInWindow (x, 0, 0, c.scale));
+            EXPECT_TRUE (hasHostSize (host.sizeWhenAttached, c.own, c.scale > 0.0f ? c.scale : 1.0));
+            TestSupport::runMessageLoopFor (300);
+        }
+        EXPECT_EQ (savedSize(), text (c.own)) << "the size the editor was closed at";
+    }
+
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (x);
 }

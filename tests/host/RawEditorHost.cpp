@@ -2,6 +2,7 @@
 
 #include "HostedPlugin.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -269,7 +270,7 @@ void RawEditorHost::closeView (IPlugView* view)
     view->release();
 }
 
-bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y)
+bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y, float contentScale)
 {
     jassert (ownView == nullptr && window == 0);
     display = displayToUse;
@@ -278,6 +279,16 @@ bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y)
         return false;
 
     answerResizeWithOnSize = false;
+    if (contentScale > 0.0f)
+    {
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        if (ownView->queryInterface (IPlugViewContentScaleSupport::iid, reinterpret_cast<void**> (&scaling)) == kResultOk && scaling != nullptr)
+        {
+            scaling->setContentScaleFactor (contentScale);
+            scaling->release();
+        }
+    }
+
     ViewRect size {};
     ownView->getSize (&size);
     window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, (unsigned) juce::jmax (1, size.getWidth()),
@@ -286,6 +297,8 @@ bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y)
     XSync (display, False);
 
     ownViewAttached = ownView->attached ((void*) (uintptr_t) window, kPlatformTypeX11EmbedWindowID) == kResultOk;
+    if (ownView->getSize (&size) == kResultOk)
+        sizeWhenAttached = { size.getWidth(), size.getHeight() };
 
     // The host's window follows a size the view asks for.
     onResizeRequest = [this] (int width, int height) { resizeWindow (width, height); };

@@ -38,8 +38,13 @@ public:
 
     // Makes a view and attaches it to a window of the host's own at (x, y) on `display`'s screen,
     // at the size the view gives. From then on the window follows a size the view asks for, which
-    // stands as granted: the view hears no onSize for it. Window and view go with the host.
-    bool openInWindow (Display* display, int x, int y);
+    // stands as granted: the view hears no onSize for it. Window and view go with the host. A
+    // content scale above 0 is told to the view before it is attached, as Ardour does.
+    bool openInWindow (Display* display, int x, int y, float contentScale = 0.0f);
+
+    // The size the view gave right after it was attached: the size Ardour takes for its window
+    // and keeps as the window's smallest.
+    juce::Point<int> sizeWhenAttached;
 
     // The host's window takes this size, and the view hears of it through onSize alone, with no
     // size check before: as a host does whose size check is left out.
