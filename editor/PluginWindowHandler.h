@@ -10,9 +10,9 @@ namespace ZibAudio
 
 // Remembers the editor window's size from one opening to the next.
 //
-// The position file ("WindowSettings") holds the editor's last screen rectangle as "x y w h";
-// the fixed-size file beside it (the same path + "_Fixed") holds a size in percent of the
-// default size and, while it exists, wins over the position file. On construction the handler
+// The position file ("WindowSettings") holds the editor's last place on the screen and its size
+// in its own units as "x y w h"; the fixed-size file beside it (the same path + "_Fixed") holds a
+// size in percent of the default size and, while it exists, wins over the position file. On construction the handler
 // sets the editor's resize limits and aspect ratio and applies the stored size; one turn of the
 // message loop later it applies that size once more (it wins over a size a host applied while
 // attaching the editor) and starts the worker. Every resize (editorResized) puts the save off
@@ -20,8 +20,8 @@ namespace ZibAudio
 // (its position on the screen, its size in its own units whatever the host's content scale) and a
 // low-priority worker writes them. A stored size that the editor's screen cannot show (at the
 // host's content scale) is made to fit that screen as the editor gets its window, and again by the
-// later step. Clearing the position file's write bits
-// (setPositionFileLocked) switches saving off: fixed size.
+// later step. Clearing the position file's write bits (setPositionFileLocked) switches saving
+// off: fixed size.
 //
 // A plug-in wrapper holds the editor in a window component of its own before the host shows it,
 // and passes every size change of the editor on to the host's window. Until the host has attached
