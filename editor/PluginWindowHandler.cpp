@@ -200,9 +200,10 @@ juce::Point<int> PluginWindowHandler::fitToItsScreen (juce::Point<int> size) con
     // The host draws the editor this many screen pixels to one of its own (its content scale).
     const auto contentScale = (double) juce::Component::getApproximateScaleFactorForComponent (editor);
     const juce::Point<int> minimum { (int) getMinimumWidth(), (int) getMinimumHeight() };
+    const auto aspectWidth = keepAspectRatio ? defaultWidth : 0;
+    const auto aspectHeight = keepAspectRatio ? defaultHeight : 0;
 
-    return keepAspectRatio ? fitToScreen (size, display->userArea, contentScale, defaultWidth, defaultHeight, minimum)
-                           : fitToScreen (size, display->userArea, contentScale, 0, 0, minimum);
+    return fitToScreen (size, display->userArea, contentScale, aspectWidth, aspectHeight, minimum);
 }
 
 juce::Point<int> PluginWindowHandler::getSizeForPercent (juce::int64 percent) const
