@@ -10,8 +10,8 @@ namespace TestSupport
         return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
     }
 
-    // The number of this process's threads whose name starts with the first 15 characters of
-    // `name` (the kernel keeps no more of a thread's name).
+    // The number of this process's threads named as `name` is known to the system: its first 15
+    // characters (the kernel keeps no more of a thread's name).
     inline int threadsNamed (const juce::String& name)
     {
         int count = 0;
