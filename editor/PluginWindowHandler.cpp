@@ -3,6 +3,7 @@
 #include "FitToProportions.h"
 #include "FitToScreen.h"
 #include "HostActivation.h"
+#include "OwnSizeForHostSize.h"
 #include "WindowSettingsText.h"
 
 #include <pthread.h>
@@ -236,14 +237,41 @@ juce::Rectangle<int> PluginWindowHandler::takeBoundsToSave()
 
     // A host may have given the editor a size of other proportions, which the editor fills
     // with the largest area of its own: that area is the size to come back to.
-    const auto local = editor->getLocalBounds();
+    const auto local = ownBounds();
     const auto area = keepAspectRatio ? fitToAspect (local, defaultWidth, defaultHeight) : local;
+
+    // A size below the smallest one is no size the user chose: a host shrinks its window to a
+    // pixel for a moment while it embeds the editor. The last real size stays.
+    if (area.getWidth() < (int) getMinimumWidth() || area.getHeight() < (int) getMinimumHeight())
+        return {};
 
     // The size is kept in the editor's own units, the ones a restore sets. Under a host's content
     // scale the editor carries a scale transform, so its extent on the screen is that many times
     // larger; saving that would make every opening larger than the last. The position is where
     // the area lies on the screen.
     return editor->localAreaToGlobal (area).withSize (area.getWidth(), area.getHeight());
+}
+
+juce::Rectangle<int> PluginWindowHandler::ownBounds() const
+{
+    const auto local = editor->getLocalBounds();
+    const auto* window = editor->getParentComponent();
+
+    // Under a host's content scale the wrapper gives the editor the smallest size of its own that
+    // covers the host's window, which is a size in the host's pixels rounded to whole ones: 983 x
+    // 400 at 1.5 is a window of 1475 x 600, and then an editor of 984 x 400. The size that the
+    // window shows is the one kept, so that every opening has the size of the last.
+    if (window == nullptr || ! editor->isTransformed())
+        return local;
+
+    const auto scale = std::sqrt (std::abs ((double) editor->getTransform().getDeterminant()));
+    const auto own = ownSizeForHostSize ({ window->getWidth(), window->getHeight() }, scale);
+
+    // Only where the editor is what fills that window.
+    if (std::abs (own.x - local.getWidth()) > 1 || std::abs (own.y - local.getHeight()) > 1)
+        return local;
+
+    return local.withSize (own.x, own.y);
 }
 
 void PluginWindowHandler::editorResized()
@@ -296,7 +324,7 @@ void PluginWindowHandler::run()
 
 void PluginWindowHandler::writePositionFile (juce::Rectangle<int> bounds)
 {
-    if (positionFile.existsAsFile())
+    if (! bounds.isEmpty() && positionFile.existsAsFile())
         (void) positionFile.replaceWithText (bounds.toString(), false, false, "\r\n");
 }
 

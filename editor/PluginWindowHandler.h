@@ -92,7 +92,10 @@ private:
     void deferredRestore();
     void componentParentHierarchyChanged (juce::Component&) override;
     void writePositionFile (juce::Rectangle<int> bounds);
+    // The bounds to save; empty for a size below the smallest (nothing is written then).
     juce::Rectangle<int> takeBoundsToSave();
+    // The editor's bounds in its own units, as the host's window shows them.
+    juce::Rectangle<int> ownBounds() const;
     juce::Point<int> clampToLimits (double width, double height) const;
     // The size made to fit the usable area of the display that the editor is on, at the host's
     // content scale (unchanged when it fits); message thread.

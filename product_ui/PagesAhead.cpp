@@ -26,9 +26,14 @@ void PagesAhead::makeResident (const juce::Image& image)
     if (! image.isValid())
         return;
 
-    // The pixels' place is found here, so the worker only writes memory.
+    // The pixels' place is found here, so the worker only writes memory: from the first pixel to
+    // the last one, counted only for an image that has pixels.
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    const auto size = (size_t) data.lineStride * (size_t) (data.height - 1) + (size_t) (data.width * data.pixelStride);
+    if (data.data == nullptr || data.width <= 0 || data.height <= 0 || data.pixelStride <= 0
+        || data.lineStride < data.width * data.pixelStride)
+        return;
+
+    const auto size = (size_t) data.lineStride * (size_t) (data.height - 1) + (size_t) data.width * (size_t) data.pixelStride;
 
     {
         const std::lock_guard<std::mutex> l (lock);

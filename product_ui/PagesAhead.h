@@ -22,7 +22,8 @@ public:
     PagesAhead();
     ~PagesAhead();
 
-    // The image must be cleared and must not be written until finish() has returned for it.
+    // The image must be cleared and must not be written until finish() has returned for it. An
+    // image without pixels (null, or a side of 0) is not handed to the worker.
     void makeResident (const juce::Image& image);
 
     // Returns once the worker no longer touches the image: waits while it writes it, and takes it

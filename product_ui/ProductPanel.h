@@ -83,6 +83,11 @@ public:
     // The size in screen pixels of the background drawn in a panel of this size at this pixel scale.
     static juce::Point<int> backgroundPixelSize (int panelWidth, int panelHeight, int imageWidth, int imageHeight, float pixelScale);
 
+    // Whether a panel of this size has room for its parts: the display, its largest part but the
+    // decks, has pixels. A smaller panel (a host's window shrunk to a pixel for a moment, a side
+    // of 0) paints its fill alone and makes no image.
+    static bool hasRoomForItsParts (int panelWidth, int panelHeight) noexcept;
+
     juce::OwnedArray<ZibAudio::ThreadSafeSlider>& sliders;
     juce::OwnedArray<ZibAudio::ThreadSafeButton>& toggles;
     juce::OwnedArray<juce::ComboBox>& lists;

@@ -26,9 +26,14 @@ juce::Point<int> UI::backgroundPixelSize (int panelWidth, int panelHeight, int i
              juce::jmax (1, juce::roundToInt ((float) imageHeight * fit.mat11 * pixelScale)) };
 }
 
+bool UI::hasRoomForItsParts (int panelWidth, int panelHeight) noexcept
+{
+    return ! PanelGrid::childBounds (PanelGrid::Child::display, panelWidth, panelHeight).isEmpty();
+}
+
 void UI::paint (juce::Graphics& g)
 {
-    if (! background.isValid() || getWidth() <= 0 || getHeight() <= 0)
+    if (! background.isValid() || ! hasRoomForItsParts (getWidth(), getHeight()))
     {
         g.fillAll (juce::Colour (PanelColours::panelFill));
         return;

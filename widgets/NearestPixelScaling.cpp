@@ -52,6 +52,11 @@ namespace
 
 bool prepareQuickStore (juce::Image& store, juce::Image::PixelFormat format, int width, int height)
 {
+    // A size without pixels (a component laid out at 0 or 1 pixel, a host's window shrunk for a
+    // moment) asks for nothing: the store is kept for the next real size.
+    if (width <= 0 || height <= 0)
+        return false;
+
     // A quarter larger than asked, so that the steps of a drag do not outgrow it; one over four
     // times the size asked for (the panel made much smaller) is made anew, to give memory back.
     const auto area = [] (int w, int h) { return (juce::int64) juce::jmax (1, w) * juce::jmax (1, h); };
@@ -83,7 +88,7 @@ juce::Image scaledQuickly (const juce::Image& source, int width, int height, juc
 juce::Image scaledQuickly (const juce::Image& source, int width, int height, juce::Image& store,
                            const juce::RectangleList<int>& areas)
 {
-    if (! source.isValid() || width <= 0 || height <= 0)
+    if (! source.isValid() || source.getWidth() <= 0 || source.getHeight() <= 0 || width <= 0 || height <= 0)
         return {};
 
     prepareQuickStore (store, source.getFormat(), width, height);

@@ -316,6 +316,54 @@ TEST_F (WindowHandler, UnderAHostsContentScaleTheEditorsOwnSizeIsSaved)
     }
 }
 
+// The framework's wrapper asks the host for the editor's size times the content scale rounded up
+// to whole pixels, and then gives the editor the smallest own size that covers the window the host
+// made: one pixel more at a fractional scale. The size that the window shows is saved.
+TEST_F (WindowHandler, UnderAFractionalScaleTheSizeTheHostsWindowShowsIsSaved)
+{
+    struct ScaledSize { float scale; juce::Point<int> own; };
+    for (const auto c : { ScaledSize { 1.5f, { 1005, 402 } }, ScaledSize { 1.25f, { 1005, 402 } }, ScaledSize { 1.25f, { 1180, 472 } },
+                          ScaledSize { 2.0f, { 1005, 402 } } })
+    {
+        SCOPED_TRACE (juce::String (c.scale) + ", " + c.own.toString());
+        (void) folder.deleteRecursively();
+        open();
+        juce::Component window;
+        window.addAndMakeVisible (*editor);
+        editor->setScaleFactor (c.scale);
+        window.setSize ((int) std::ceil ((float) c.own.x * c.scale), (int) std::ceil ((float) c.own.y * c.scale));
+        editor->setBounds (editor->getLocalArea (&window, window.getLocalBounds()));
+
+        const auto size = " " + juce::String (c.own.x) + " " + juce::String (c.own.y);
+        handler->savePosition();
+        EXPECT_TRUE (positionFile.loadFileAsString().endsWith (size)) << positionFile.loadFileAsString();
+        handler.reset(); // closing
+        EXPECT_TRUE (positionFile.loadFileAsString().endsWith (size)) << positionFile.loadFileAsString();
+        window.removeChildComponent (editor.get());
+        editor.reset();
+    }
+}
+
+// A host shrinks its window to a pixel for a moment while it embeds the editor: no size below the
+// smallest is saved, by the save after a resize or by closing.
+TEST_F (WindowHandler, ASizeBelowTheSmallestIsNeverSaved)
+{
+    open();
+    editor->setSize (1100, 440);
+    handler->savePosition();
+    ASSERT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
+
+    for (const auto size : { juce::Point<int> (1, 1), { 0, 0 }, { 1, 400 }, { 1000, 1 }, { 399, 160 } })
+    {
+        editor->setSize (size.x, size.y);
+        handler->savePosition();
+        EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440") << size.toString();
+    }
+
+    handler.reset(); // closing at 399 x 160
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
+}
+
 TEST_F (WindowHandler, LockAndUnlock)
 {
     open();

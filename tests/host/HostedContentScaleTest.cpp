@@ -9,10 +9,14 @@
 #include "support/ThreadCount.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 // Last: the X11 headers' macros would break the ones above.
 #include "HostedScreen.h"
+
+#include <X11/extensions/Xdamage.h>
 
 namespace
 {
@@ -245,6 +249,134 @@ TEST (HostedContentScaleAtAttaching, AHostThatKeepsTheSizeGivenAtAttachingGetsOn
             TestSupport::runMessageLoopFor (300);
         }
         EXPECT_EQ (savedSize(), text (c.own)) << "the size the editor was closed at";
+    }
+
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (x);
+}
+
+namespace
+{
+    // The plug-in's drawing into its window, as the X server's damage extension reports it. The
+    // plug-in paints only while the test runs the message loop (its run loop is the host's).
+    class PaintWatch
+    {
+    public:
+        PaintWatch (Display* d, unsigned long window) : display (d)
+        {
+            int errorBase = 0;
+            if (window != 0 && XDamageQueryExtension (display, &eventBase, &errorBase))
+                damage = XDamageCreate (display, window, XDamageReportNonEmpty);
+            XSync (display, False);
+        }
+
+        ~PaintWatch()
+        {
+            if (damage != 0)
+                XDamageDestroy (display, damage);
+            XSync (display, False);
+        }
+
+        bool isWatching() const { return damage != 0; }
+
+        // Does `change` and runs the message loop until the plug-in has drawn into its window
+        // after it (over more than a pixel when `largerThanAPixel`).
+        bool paintsAfter (const std::function<void()>& change, bool largerThanAPixel)
+        {
+            // What was drawn before is forgotten: the next drawing reports anew.
+            XDamageSubtract (display, damage, 0, 0);
+            XSync (display, False);
+            takeEvents();
+            change();
+
+            bool seen = false;
+            return TestSupport::runMessageLoopUntil ([&]
+            {
+                for (const auto& area : takeEvents())
+                    seen = seen || ! largerThanAPixel || area.width > 1 || area.height > 1;
+                return seen;
+            }, 60000);
+        }
+
+    private:
+        // The areas of the damage events that have come in.
+        std::vector<XRectangle> takeEvents()
+        {
+            std::vector<XRectangle> areas;
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+                if (event.type == eventBase + XDamageNotify)
+                    areas.push_back (reinterpret_cast<const XDamageNotifyEvent&> (event).area);
+            }
+            return areas;
+        }
+
+        Display* display;
+        int eventBase = 0;
+        Damage damage = 0;
+    };
+}
+
+// Ardour at a GUI scaling tells the view its content scale before attaching it, gives the view
+// its size with onSize before and after attached(), and then, while the framework embeds the
+// plug-in's window, the editor is set to that window's size of the moment, a pixel, with a paint
+// inside that moment. The editor paints in it and goes on at the real size, every opening has the
+// size of the last (at fractional scales too, where the host's window is a rounded size), and
+// the settings file keeps the editor's own size, never the pixel.
+TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEveryOpeningKeepsItsSize)
+{
+    FourKScreen screen;
+    ASSERT_TRUE (screen.started) << "no virtual X screen (Xvfb is a test dependency)";
+    Display* const x = XOpenDisplay (nullptr);
+    ASSERT_NE (x, nullptr);
+    const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
+    const juce::Point<int> own { 983, 400 };
+
+    // The size the host's window has at the scale, and that the editor has of its own once it is
+    // closed, at each opening.
+    const auto openAndClose = [&] (float scale)
+    {
+        const auto size = hostSize (own, scale);
+        {
+            RawEditorHost host;
+            ASSERT_TRUE (host.isValid());
+            ASSERT_TRUE (host.openInWindowAsArdour (x, 0, 0, scale));
+            const auto opened = host.windowBounds();
+            EXPECT_EQ (text ({ opened.getWidth(), opened.getHeight() }), text (size));
+
+            // The moment at a pixel as the framework embeds the plug-in's window, before the
+            // plug-in has restored its size: its first paint may come in it.
+            PaintWatch paints (x, host.pluginWindow());
+            ASSERT_TRUE (paints.isWatching());
+            const auto atAPixel = [&] { host.setSizeUnchecked (1, 1); };
+            const auto atTheSize = [&] { host.setSizeUnchecked (size.x, size.y); };
+            EXPECT_TRUE (paints.paintsAfter (atAPixel, false)) << "no paint in the moment at a pixel";
+            EXPECT_TRUE (paints.paintsAfter (atTheSize, true)) << "no paint at the real size";
+            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return TestSupport::threadsNamed (windowHandlerWorker) == 1; }, 60000))
+                << "the plug-in did not finish restoring its size";
+
+            // Once more with the size restored, held past the save delay: the host's window back
+            // at its size gives the editor one of its own rounded up.
+            EXPECT_TRUE (paints.paintsAfter (atAPixel, false)) << "no paint at a pixel";
+            TestSupport::runMessageLoopFor (700);
+            EXPECT_EQ (savedSize(), text (own)) << "the moment at a pixel was saved";
+            EXPECT_TRUE (paints.paintsAfter (atTheSize, true)) << "no paint at the real size";
+            const auto window = host.windowBounds();
+            EXPECT_EQ (text ({ window.getWidth(), window.getHeight() }), text (size));
+        }
+        EXPECT_EQ (savedSize(), text (own)) << "the size the editor was closed at";
+    };
+
+    for (const float scale : { 2.0f, 1.5f, 1.25f, 1.0f })
+    {
+        store ("0 0 983 400");
+        for (int opening = 1; opening <= 2; ++opening)
+        {
+            SCOPED_TRACE ("opening " + juce::String (opening) + " at scale " + juce::String (scale));
+            openAndClose (scale);
+        }
     }
 
     XSetErrorHandler (previousHandler);

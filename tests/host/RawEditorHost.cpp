@@ -272,6 +272,16 @@ void RawEditorHost::closeView (IPlugView* view)
 
 bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y, float contentScale)
 {
+    return open (displayToUse, x, y, contentScale, false);
+}
+
+bool RawEditorHost::openInWindowAsArdour (Display* displayToUse, int x, int y, float contentScale)
+{
+    return open (displayToUse, x, y, contentScale, true);
+}
+
+bool RawEditorHost::open (Display* displayToUse, int x, int y, float contentScale, bool ardourOrder)
+{
     jassert (ownView == nullptr && window == 0);
     display = displayToUse;
     ownView = createView();
@@ -296,13 +306,42 @@ bool RawEditorHost::openInWindow (Display* displayToUse, int x, int y, float con
     XMapWindow (display, window);
     XSync (display, False);
 
+    // Ardour gives the view the size it read before attaching, before and after attached().
+    const auto sizeBefore = size;
+    if (ardourOrder)
+        ownView->onSize (&size);
+
     ownViewAttached = ownView->attached ((void*) (uintptr_t) window, kPlatformTypeX11EmbedWindowID) == kResultOk;
     if (ownView->getSize (&size) == kResultOk)
         sizeWhenAttached = { size.getWidth(), size.getHeight() };
 
+    if (ardourOrder)
+    {
+        size = sizeBefore;
+        ownView->onSize (&size);
+        answerResizeWithOnSize = true;
+    }
+
     // The host's window follows a size the view asks for.
     onResizeRequest = [this] (int width, int height) { resizeWindow (width, height); };
     return ownViewAttached;
+}
+
+unsigned long RawEditorHost::pluginWindow() const
+{
+    if (window == 0)
+        return 0;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+
+    const auto first = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree (children);
+    return first;
 }
 
 void RawEditorHost::setSizeUnchecked (int width, int height)

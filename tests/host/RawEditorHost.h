@@ -42,6 +42,14 @@ public:
     // content scale above 0 is told to the view before it is attached, as Ardour does.
     bool openInWindow (Display* display, int x, int y, float contentScale = 0.0f);
 
+    // The same in Ardour's order: the content scale told first, then the size the view gave before
+    // it was attached given back to it with onSize before and after attached(). A size the view
+    // asks for later is granted and told back with onSize, as Ardour does.
+    bool openInWindowAsArdour (Display* display, int x, int y, float contentScale);
+
+    // The plug-in's own window inside the host's (0 when there is none).
+    unsigned long pluginWindow() const;
+
     // The size the view gave right after it was attached: the size Ardour takes for its window
     // and keeps as the window's smallest.
     juce::Point<int> sizeWhenAttached;
@@ -64,6 +72,8 @@ public:
 
 private:
     class Frame;
+
+    bool open (Display* display, int x, int y, float contentScale, bool ardourOrder);
 
     void resizeWindow (int width, int height);
 

@@ -9,6 +9,8 @@
 // every changed picture before committing it.
 #include "tools/screenshot/PanelPictures.h"
 
+#include "product_ui/PanelColours.h"
+
 #include "support/MessageLoop.h"
 #include "support/ReferencePictures.h"
 #include "support/SamePixels.h"
@@ -158,4 +160,73 @@ TEST (PanelPicture, AfterADragAtALargeSizeTheEditorIsAsOneOpenedThere)
 
     EXPECT_TRUE (differing.isEmpty()) << differing.getNumRectangles() << " pixels differ, within "
                                       << differing.getBounds().toString() << " of " << opened.getBounds().toString();
+}
+
+// A host may shrink its window to a pixel for a moment while it embeds the editor (and a layout
+// may give a side of 0): the editor then paints the panel's fill and nothing else, at 1x and 2x,
+// whatever its first paint was. At the next real size the art is sharp again and the editor looks
+// as its reference picture, but for the display's trace.
+TEST (PanelPicture, AtASizeWithoutRoomForThePanelsPartsTheEditorPaintsItsFillAlone)
+{
+    using namespace PanelPictureCheck;
+    struct Size { int width, height; };
+    const Size sizes[] = { { 1, 1 }, { 0, 0 }, { 1, 400 }, { 983, 1 }, { 0, 400 }, { 983, 0 }, { 3, 2 }, { -5, -5 }, { 1, 1 } };
+    const juce::Colour fill (DrellowUI::PanelColours::panelFill);
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale == 1.0f ? "1x" : "2x");
+        PanelPictures::Session session;
+        ASSERT_TRUE (session.isOpen());
+        session.feedDisplay (1.0);
+        auto& editor = *session.editor;
+
+        // The first paint of all is at the first of these sizes, as in a host. The editor is
+        // painted whole; the panel's part of it is looked at (the editor's resize grip, drawn in
+        // its corner, covers all of an editor this small).
+        for (const auto size : sizes)
+        {
+            SCOPED_TRACE (juce::String (size.width) + " x " + juce::String (size.height));
+            editor.setSize (size.width, size.height);
+
+            for (auto* painted : { static_cast<juce::Component*> (&editor), static_cast<juce::Component*> (&editor.panel) })
+            {
+                juce::Image image (juce::Image::RGB, 2000, 2000, true);
+                image.clear (image.getBounds(), juce::Colours::red);
+                {
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    g.reduceClipRegion (painted->getLocalBounds());
+                    painted->paintEntireComponent (g, true);
+                }
+
+                const auto area = (painted->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+                EXPECT_EQ (image.getPixelAt (area.getRight(), area.getBottom()), juce::Colours::red) << "painted outside";
+                if (painted == &editor)
+                    continue;
+
+                int others = 0;
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    for (int x = area.getX(); x < area.getRight(); ++x)
+                        others += image.getPixelAt (x, y) != fill ? 1 : 0;
+                EXPECT_EQ (others, 0) << "pixels of the panel not in its fill";
+            }
+        }
+
+        editor.setSize (PanelPictures::width, PanelPictures::height);
+        ASSERT_TRUE (paintsUntilSharp (editor, scale));
+
+        const juce::String name = scale == 1.0f ? "panel" : "panel@2x";
+        const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name + ".png"));
+        ASSERT_TRUE (reference.isValid());
+        auto picture = session.render (scale);
+        ASSERT_EQ (picture.getBounds(), reference.getBounds());
+        {
+            const auto display = (editor.panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer();
+            juce::Graphics g (picture);
+            g.drawImage (reference.getClippedImage (display), display.toFloat());
+        }
+        TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
+                                                              outputFolder, tolerance);
+    }
 }
