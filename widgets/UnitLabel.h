@@ -38,6 +38,14 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // The number and the unit as paint draws them, in the label's coordinates, for a paint at
+    // `pixelScale` physical pixels per unit of the label (UnitLabelLayout.cpp).
+    struct TextLayout
+    {
+        juce::GlyphArrangement number, unit;
+    };
+    TextLayout layoutTexts (float pixelScale) const;
+
     // 0 disabled (the label or a parent), 3 pressed, 2 hovered, 1 otherwise.
     int getState() const;
 
