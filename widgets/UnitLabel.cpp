@@ -108,24 +108,13 @@ void UnitLabel::paint (juce::Graphics& g)
         g.drawRoundedRectangle (area, 1.0f, 0.2f * h);
     }
 
-    const auto colour = stateColours[(size_t) state];
-    g.setColour (colour);
-
-    const auto numberX = w * valueFont.textOffsetX;
-    const auto numberY = h * valueFont.textOffsetY;
+    g.setColour (stateColours[(size_t) state]);
+    const auto texts = layoutTexts (g.getInternalContext().getPhysicalPixelScaleFactor());
 
     if (! isBeingEdited())
-    {
-        g.setFont (valueFont.font.withHeight (h * valueFont.heightRatio));
-        g.drawText (getText(), juce::Rectangle<float> (numberX, numberY, w, h), valueFont.justification, true);
-    }
+        texts.number.draw (g);
 
-    if (unit.isNotEmpty())
-    {
-        g.setFont (unitFont.font.withHeight (h * unitFont.heightRatio));
-        g.drawText (unit, juce::Rectangle<float> (numberX + w * unitFont.unitOffsetX, numberY + w * unitFont.unitOffsetY, w, h),
-                    unitFont.justification, true);
-    }
+    texts.unit.draw (g);
 }
 
 } // namespace ZibAudio

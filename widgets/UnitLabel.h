@@ -38,6 +38,16 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // The number and the unit as paint draws them, in the label's coordinates, for a paint at
+    // `pixelScale` physical pixels per unit of the label: each in the box its record gives, but
+    // a number that would come within a pixel of its unit moves left, or is drawn smaller, to
+    // stand apart from it (UnitLabelLayout.cpp).
+    struct TextLayout
+    {
+        juce::GlyphArrangement number, unit;
+    };
+    TextLayout layoutTexts (float pixelScale) const;
+
     // 0 disabled (the label or a parent), 3 pressed, 2 hovered, 1 otherwise.
     int getState() const;
 
