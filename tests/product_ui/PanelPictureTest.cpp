@@ -39,6 +39,24 @@ namespace PanelPictureCheck
             return editor.panel.isArtSharp();
         }, 60000);
     }
+
+    // The editor at the default size, rendered at 1x or 2x, is its reference picture but for the
+    // display, whose trace lives its own time in every session.
+    static void expectLikeTheReferenceButForTheDisplay (PanelPictures::Session& session, float scale)
+    {
+        const juce::String name = scale == 1.0f ? "panel" : "panel@2x";
+        const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name + ".png"));
+        ASSERT_TRUE (reference.isValid());
+        auto picture = session.render (scale);
+        ASSERT_EQ (picture.getBounds(), reference.getBounds());
+        {
+            const auto display = (session.editor->panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer();
+            juce::Graphics g (picture);
+            g.drawImage (reference.getClippedImage (display), display.toFloat());
+        }
+        TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
+                                                              outputFolder, tolerance);
+    }
 }
 
 TEST (PanelPicture, TheEditorLooksAsItsReferencePictures)
@@ -91,18 +109,7 @@ TEST (PanelPicture, AfterADragTheArtIsSharpAgain)
         EXPECT_FALSE (editor.panel.isArtSharp()) << "the drag's steps drew from the kept drawings";
         ASSERT_TRUE (paintUntilSharp());
 
-        const juce::String name = scale == 1.0f ? "panel" : "panel@2x";
-        const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name + ".png"));
-        ASSERT_TRUE (reference.isValid());
-        auto picture = session.render (scale);
-        ASSERT_EQ (picture.getBounds(), reference.getBounds());
-        {
-            const auto display = (editor.panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer();
-            juce::Graphics g (picture);
-            g.drawImage (reference.getClippedImage (display), display.toFloat());
-        }
-        TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
-                                                              outputFolder, tolerance);
+        expectLikeTheReferenceButForTheDisplay (session, scale);
     }
 }
 
@@ -216,17 +223,6 @@ TEST (PanelPicture, AtASizeWithoutRoomForThePanelsPartsTheEditorPaintsItsFillAlo
         editor.setSize (PanelPictures::width, PanelPictures::height);
         ASSERT_TRUE (paintsUntilSharp (editor, scale));
 
-        const juce::String name = scale == 1.0f ? "panel" : "panel@2x";
-        const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name + ".png"));
-        ASSERT_TRUE (reference.isValid());
-        auto picture = session.render (scale);
-        ASSERT_EQ (picture.getBounds(), reference.getBounds());
-        {
-            const auto display = (editor.panel.display.getBounds().toFloat() * scale).getSmallestIntegerContainer();
-            juce::Graphics g (picture);
-            g.drawImage (reference.getClippedImage (display), display.toFloat());
-        }
-        TestSupport::ReferencePictures::expectLikeReferences ({ { name, picture } }, referenceFolder,
-                                                              outputFolder, tolerance);
+        expectLikeTheReferenceButForTheDisplay (session, scale);
     }
 }
