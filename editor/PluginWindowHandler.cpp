@@ -264,8 +264,9 @@ juce::Rectangle<int> PluginWindowHandler::ownBounds() const
     if (window == nullptr || ! editor->isTransformed())
         return local;
 
-    const auto scale = std::sqrt (std::abs ((double) editor->getTransform().getDeterminant()));
-    const auto own = ownSizeForHostSize ({ window->getWidth(), window->getHeight() }, scale);
+    // The host's scale is the editor's own transform, a plain scale.
+    const auto transform = editor->getTransform();
+    const auto own = ownSizeForHostSize ({ window->getWidth(), window->getHeight() }, std::hypot (transform.mat00, transform.mat10));
 
     // Only where the editor is what fills that window.
     if (std::abs (own.x - local.getWidth()) > 1 || std::abs (own.y - local.getHeight()) > 1)

@@ -15,7 +15,7 @@ TEST (OwnSizeForHostSize, AWindowOfTheOwnSizeTimesTheScaleMapsBackToIt)
     // Sizes of the panel's proportions from the smallest to the largest, as a drag makes them.
     const int lengths[] = { 160, 393, 400, 481, 781, 800, 982, 983, 984, 1180, 1562, 1966, 3932 };
 
-    for (const double scale : { 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0 })
+    for (const double scale : { 1.0, 1.1, 1.2, 1.25, 1.33, 1.45, 1.5, 1.75, 2.0, 2.4, 2.5, 3.0 })
         for (const int own : lengths)
         {
             SCOPED_TRACE (juce::String (own) + " at " + juce::String (scale));
@@ -39,18 +39,20 @@ TEST (OwnSizeForHostSize, AWindowOfTheOwnSizeTimesTheScaleMapsBackToIt)
 
 TEST (OwnSizeForHostSize, TheFigures)
 {
-    struct Case { int host; double scale; int own; };
+    struct Case { int host; float scale; int own; };
     const Case cases[] = {
-        { 1475, 1.5, 983 },  // the window the wrapper asks for; the editor it then makes is 984
-        { 1474, 1.5, 983 },  // a host that rounded down
-        { 600, 1.5, 400 },
-        { 1229, 1.25, 983 },
-        { 1228, 1.25, 982 }, // 982 rounded up; 983 rounded down gives it too
-        { 1966, 2.0, 983 },
-        { 983, 1.0, 983 },
-        { 1, 2.0, 1 },       // a window shrunk to a pixel is no smaller than one
-        { 0, 2.0, 0 },
-        { 500, 0.0, 500 },   // no scale: the host's length
+        { 1475, 1.5f, 983 },  // the window the wrapper asks for; the editor it then makes is 984
+        { 1474, 1.5f, 983 },  // a host that rounded down
+        { 600, 1.5f, 400 },
+        { 1229, 1.25f, 983 },
+        { 1228, 1.25f, 982 }, // 982 rounded up; 983 rounded down gives it too
+        { 1966, 2.0f, 983 },
+        { 481, 1.2f, 400 },   // 400 times 1.2f is a hair over 480 in floats
+        { 480, 1.2f, 400 },
+        { 983, 1.0f, 983 },
+        { 1, 2.0f, 1 },       // a window shrunk to a pixel is no smaller than one
+        { 0, 2.0f, 0 },
+        { 500, 0.0f, 500 },   // no scale: the host's length
     };
 
     for (const auto& c : cases)

@@ -345,7 +345,7 @@ TEST_F (WindowHandler, UnderAFractionalScaleTheSizeTheHostsWindowShowsIsSaved)
 }
 
 // A host shrinks its window to a pixel for a moment while it embeds the editor: no size below the
-// smallest is saved, by the save after a resize or by closing.
+// smallest is saved, by a save or by closing; the smallest itself is.
 TEST_F (WindowHandler, ASizeBelowTheSmallestIsNeverSaved)
 {
     open();
@@ -360,8 +360,13 @@ TEST_F (WindowHandler, ASizeBelowTheSmallestIsNeverSaved)
         EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440") << size.toString();
     }
 
-    handler.reset(); // closing at 399 x 160
-    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 1100 440");
+    editor->setSize (400, 160);
+    handler->savePosition();
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 400 160") << "the smallest size";
+
+    editor->setSize (1, 1);
+    handler.reset(); // closing at a pixel
+    EXPECT_EQ (positionFile.loadFileAsString(), "30 40 400 160");
 }
 
 TEST_F (WindowHandler, LockAndUnlock)

@@ -266,7 +266,7 @@ namespace
         {
             int errorBase = 0;
             if (window != 0 && XDamageQueryExtension (display, &eventBase, &errorBase))
-                damage = XDamageCreate (display, window, XDamageReportNonEmpty);
+                damage = XDamageCreate (display, window, XDamageReportRawRectangles);
             XSync (display, False);
         }
 
@@ -279,12 +279,12 @@ namespace
 
         bool isWatching() const { return damage != 0; }
 
-        // Does `change` and runs the message loop until the plug-in has drawn into its window
-        // after it (over more than a pixel when `largerThanAPixel`).
-        bool paintsAfter (const std::function<void()>& change, bool largerThanAPixel)
+        enum class Area { any, aPixel, largerThanAPixel };
+
+        // Does `change` and runs the message loop until the plug-in has drawn into its window an
+        // area of that kind (every drawing is reported, the late ones of an earlier size too).
+        bool paintsAfter (const std::function<void()>& change, Area kind)
         {
-            // What was drawn before is forgotten: the next drawing reports anew.
-            XDamageSubtract (display, damage, 0, 0);
             XSync (display, False);
             takeEvents();
             change();
@@ -293,13 +293,13 @@ namespace
             return TestSupport::runMessageLoopUntil ([&]
             {
                 for (const auto& area : takeEvents())
-                    seen = seen || ! largerThanAPixel || area.width > 1 || area.height > 1;
+                    seen = seen || kind == Area::any || (kind == Area::aPixel) == (area.width <= 1 && area.height <= 1);
                 return seen;
             }, 60000);
         }
 
     private:
-        // The areas of the damage events that have come in.
+        // The areas drawn that have been reported since the last call.
         std::vector<XRectangle> takeEvents()
         {
             std::vector<XRectangle> areas;
@@ -322,9 +322,10 @@ namespace
 // Ardour at a GUI scaling tells the view its content scale before attaching it, gives the view
 // its size with onSize before and after attached(), and then, while the framework embeds the
 // plug-in's window, the editor is set to that window's size of the moment, a pixel, with a paint
-// inside that moment. The editor paints in it and goes on at the real size, every opening has the
-// size of the last (at fractional scales too, where the host's window is a rounded size), and
-// the settings file keeps the editor's own size, never the pixel.
+// inside that moment; later the window's size comes back with onSize, which at a fractional scale
+// gives the editor one of its own rounded up. The editor paints in the moment and goes on at the
+// real size; every opening has the size of the last, and the settings file keeps the editor's own
+// size, never the rounded-up one and never the pixel, even when the view is closed in the moment.
 TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEveryOpeningKeepsItsSize)
 {
     FourKScreen screen;
@@ -333,10 +334,9 @@ TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEver
     ASSERT_NE (x, nullptr);
     const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
     const juce::Point<int> own { 983, 400 };
+    using Area = PaintWatch::Area;
 
-    // The size the host's window has at the scale, and that the editor has of its own once it is
-    // closed, at each opening.
-    const auto openAndClose = [&] (float scale)
+    const auto openAndClose = [&] (float scale, bool closeAtAPixel)
     {
         const auto size = hostSize (own, scale);
         {
@@ -344,39 +344,38 @@ TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEver
             ASSERT_TRUE (host.isValid());
             ASSERT_TRUE (host.openInWindowAsArdour (x, 0, 0, scale));
             const auto opened = host.windowBounds();
-            EXPECT_EQ (text ({ opened.getWidth(), opened.getHeight() }), text (size));
+            EXPECT_EQ (text ({ opened.getWidth(), opened.getHeight() }), text (size)) << "the host's window as it opens";
 
             // The moment at a pixel as the framework embeds the plug-in's window, before the
-            // plug-in has restored its size: its first paint may come in it.
+            // plug-in has restored its size: its first paint may come in it, or after the restore
+            // has asked the host for the size again.
             PaintWatch paints (x, host.pluginWindow());
             ASSERT_TRUE (paints.isWatching());
             const auto atAPixel = [&] { host.setSizeUnchecked (1, 1); };
             const auto atTheSize = [&] { host.setSizeUnchecked (size.x, size.y); };
-            EXPECT_TRUE (paints.paintsAfter (atAPixel, false)) << "no paint in the moment at a pixel";
-            EXPECT_TRUE (paints.paintsAfter (atTheSize, true)) << "no paint at the real size";
+            EXPECT_TRUE (paints.paintsAfter (atAPixel, Area::any)) << "no paint after the moment at a pixel";
+            EXPECT_TRUE (paints.paintsAfter (atTheSize, Area::largerThanAPixel)) << "no paint at the real size";
             EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return TestSupport::threadsNamed (windowHandlerWorker) == 1; }, 60000))
                 << "the plug-in did not finish restoring its size";
 
-            // Once more with the size restored, held past the save delay: the host's window back
-            // at its size gives the editor one of its own rounded up.
-            EXPECT_TRUE (paints.paintsAfter (atAPixel, false)) << "no paint at a pixel";
-            TestSupport::runMessageLoopFor (700);
-            EXPECT_EQ (savedSize(), text (own)) << "the moment at a pixel was saved";
-            EXPECT_TRUE (paints.paintsAfter (atTheSize, true)) << "no paint at the real size";
-            const auto window = host.windowBounds();
-            EXPECT_EQ (text ({ window.getWidth(), window.getHeight() }), text (size));
+            // Once more, with the size restored: the window back at its size through onSize.
+            EXPECT_TRUE (paints.paintsAfter (atAPixel, Area::aPixel)) << "no paint at a pixel";
+            if (! closeAtAPixel)
+            {
+                EXPECT_TRUE (paints.paintsAfter (atTheSize, Area::largerThanAPixel)) << "no paint at the real size";
+                const auto window = host.windowBounds();
+                EXPECT_EQ (text ({ window.getWidth(), window.getHeight() }), text (size));
+            }
         }
-        EXPECT_EQ (savedSize(), text (own)) << "the size the editor was closed at";
+        EXPECT_EQ (savedSize(), text (own)) << (closeAtAPixel ? "closed in the moment at a pixel" : "closed at the real size");
     };
 
-    for (const float scale : { 2.0f, 1.5f, 1.25f, 1.0f })
+    for (const float scale : { 2.0f, 1.5f, 1.25f, 1.2f, 1.0f })
     {
+        SCOPED_TRACE ("scale " + juce::String (scale));
         store ("0 0 983 400");
-        for (int opening = 1; opening <= 2; ++opening)
-        {
-            SCOPED_TRACE ("opening " + juce::String (opening) + " at scale " + juce::String (scale));
-            openAndClose (scale);
-        }
+        openAndClose (scale, false);
+        openAndClose (scale, true);
     }
 
     XSetErrorHandler (previousHandler);

@@ -189,35 +189,28 @@ TEST (PanelPicture, AtASizeWithoutRoomForThePanelsPartsTheEditorPaintsItsFillAlo
         auto& editor = *session.editor;
 
         // The first paint of all is at the first of these sizes, as in a host. The editor is
-        // painted whole; the panel's part of it is looked at (the editor's resize grip, drawn in
-        // its corner, covers all of an editor this small).
+        // painted whole (the sanitizer build reports a write outside an image); the panel's part
+        // of it is looked at (the editor's resize grip, drawn in its corner, covers all of an
+        // editor this small).
         for (const auto size : sizes)
         {
             SCOPED_TRACE (juce::String (size.width) + " x " + juce::String (size.height));
             editor.setSize (size.width, size.height);
+            (void) editor.createComponentSnapshot ({ 1, 1 }, true, scale);
 
-            for (auto* painted : { static_cast<juce::Component*> (&editor), static_cast<juce::Component*> (&editor.panel) })
+            const auto panel = editor.panel.getLocalBounds();
+            juce::Image image (juce::Image::RGB, juce::jmax (1, panel.getWidth() * (int) scale), juce::jmax (1, panel.getHeight() * (int) scale), true);
+            image.clear (image.getBounds(), juce::Colours::red);
             {
-                juce::Image image (juce::Image::RGB, 2000, 2000, true);
-                image.clear (image.getBounds(), juce::Colours::red);
-                {
-                    juce::Graphics g (image);
-                    g.addTransform (juce::AffineTransform::scale (scale));
-                    g.reduceClipRegion (painted->getLocalBounds());
-                    painted->paintEntireComponent (g, true);
-                }
-
-                const auto area = (painted->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
-                EXPECT_EQ (image.getPixelAt (area.getRight(), area.getBottom()), juce::Colours::red) << "painted outside";
-                if (painted == &editor)
-                    continue;
-
-                int others = 0;
-                for (int y = area.getY(); y < area.getBottom(); ++y)
-                    for (int x = area.getX(); x < area.getRight(); ++x)
-                        others += image.getPixelAt (x, y) != fill ? 1 : 0;
-                EXPECT_EQ (others, 0) << "pixels of the panel not in its fill";
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (panel);
+                editor.panel.paintEntireComponent (g, true);
             }
+
+            for (int y = 0; y < panel.getHeight() * (int) scale; ++y)
+                for (int x = 0; x < panel.getWidth() * (int) scale; ++x)
+                    EXPECT_EQ (image.getPixelAt (x, y), fill) << "at " << x << ", " << y << " of a panel of " << panel.toString();
         }
 
         editor.setSize (PanelPictures::width, PanelPictures::height);
