@@ -134,6 +134,34 @@ namespace
     };
 
     struct HostedContentScales : HostedContentScale, ::testing::WithParamInterface<float> {};
+
+    // The raw host's own connection to a 4K screen of the test's own; the plug-in's X errors on
+    // the windows the host destroys are the host's to ignore.
+    struct RawHostOnAFourKScreen : ::testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE (screen.started) << "no virtual X screen (Xvfb is a test dependency)";
+            x = XOpenDisplay (nullptr);
+            ASSERT_NE (x, nullptr);
+            previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
+        }
+
+        void TearDown() override
+        {
+            if (x == nullptr)
+                return;
+            XSetErrorHandler (previousHandler);
+            XCloseDisplay (x);
+        }
+
+        FourKScreen screen;
+        Display* x = nullptr;
+        XErrorHandler previousHandler = nullptr;
+    };
+
+    using HostedContentScaleAtAttaching = RawHostOnAFourKScreen;
+    using HostedContentScaleInArdoursOrder = RawHostOnAFourKScreen;
 }
 
 TEST_P (HostedContentScales, EveryOpeningHasTheSizeOfTheLastClosingAndTheFileKeepsTheEditorsOwnSize)
@@ -217,13 +245,8 @@ TEST_F (HostedContentScale, AStoredSizeTheScreenCannotShowOpensAtTheLargestSizeO
 // A host that takes the view's size once, right after attaching it, and keeps it as its window's
 // smallest size (Ardour, which tells the content scale before it attaches the view): the size the
 // view gives then already fits the screen, or the user could never bring the editor's corner back.
-TEST (HostedContentScaleAtAttaching, AHostThatKeepsTheSizeGivenAtAttachingGetsOneThatFitsTheScreen)
+TEST_F (HostedContentScaleAtAttaching, AHostThatKeepsTheSizeGivenAtAttachingGetsOneThatFitsTheScreen)
 {
-    FourKScreen screen;
-    ASSERT_TRUE (screen.started) << "no virtual X screen (Xvfb is a test dependency)";
-    Display* const x = XOpenDisplay (nullptr);
-    ASSERT_NE (x, nullptr);
-    const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
 
     struct Case
     {
@@ -250,9 +273,6 @@ TEST (HostedContentScaleAtAttaching, AHostThatKeepsTheSizeGivenAtAttachingGetsOn
         }
         EXPECT_EQ (savedSize(), text (c.own)) << "the size the editor was closed at";
     }
-
-    XSetErrorHandler (previousHandler);
-    XCloseDisplay (x);
 }
 
 namespace
@@ -326,13 +346,8 @@ namespace
 // gives the editor one of its own rounded up. The editor paints in the moment and goes on at the
 // real size; every opening has the size of the last, and the settings file keeps the editor's own
 // size, never the rounded-up one and never the pixel, even when the view is closed in the moment.
-TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEveryOpeningKeepsItsSize)
+TEST_F (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEveryOpeningKeepsItsSize)
 {
-    FourKScreen screen;
-    ASSERT_TRUE (screen.started) << "no virtual X screen (Xvfb is a test dependency)";
-    Display* const x = XOpenDisplay (nullptr);
-    ASSERT_NE (x, nullptr);
-    const auto previousHandler = XSetErrorHandler (HostedScreen::ignoreXError);
     const juce::Point<int> own { 983, 400 };
     using Area = PaintWatch::Area;
 
@@ -377,7 +392,4 @@ TEST (HostedContentScaleInArdoursOrder, WithAMomentAtAPixelTheEditorWorksAndEver
         openAndClose (scale, false);
         openAndClose (scale, true);
     }
-
-    XSetErrorHandler (previousHandler);
-    XCloseDisplay (x);
 }
