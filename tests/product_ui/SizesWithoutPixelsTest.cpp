@@ -44,12 +44,14 @@ TEST (SizesWithoutPixels, MakeNoStoreAndNoScaledDrawing)
             EXPECT_EQ (store.getPixelData(), pixels);
         }
 
-    // The framework makes an image of a side of 0 with a few bytes behind it: as a source it
-    // scales to nothing.
     juce::Image store;
+   #if defined (NDEBUG)
+    // Where the framework's checks are off, it makes an image of a side of 0 with a few bytes
+    // behind it (a Debug build reports making one as a fault): as a source it scales to nothing.
     EXPECT_TRUE (DrellowUI::scaledQuickly (juce::Image (juce::Image::RGB, 0, 0, true), 20, 10, store).isNull());
     EXPECT_TRUE (DrellowUI::scaledQuickly (juce::Image (juce::Image::RGB, 0, 16, true), 20, 10, store).isNull());
     EXPECT_TRUE (DrellowUI::scaledQuickly (juce::Image (juce::Image::RGB, 40, 0, true), 20, 10, store).isNull());
+   #endif
 
     // A single pixel is a real size.
     EXPECT_TRUE (DrellowUI::prepareQuickStore (store, juce::Image::RGB, 1, 1));
@@ -74,9 +76,11 @@ TEST (SizesWithoutPixels, NoPagesAreWrittenForAnImageWithoutPixels)
         };
 
         pages.makeResident (juce::Image());
+       #if defined (NDEBUG) // a Debug build reports making an image of a side of 0 as a fault
         for (const auto size : { Size { 0, 0 }, Size { 0, 16 }, Size { 16, 0 } })
             for (const auto format : { juce::Image::RGB, juce::Image::ARGB, juce::Image::SingleChannel })
                 pages.makeResident (juce::Image (format, size.width, size.height, true));
+       #endif
 
         // The worker takes the images in the order they came: once it is at the last, it has
         // passed every one before.
