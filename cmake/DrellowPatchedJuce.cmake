@@ -1,6 +1,6 @@
-# The plug-in's VST3 wrapper is compiled from a copy of the framework's juce_audio_plugin_client
-# module in the build tree, with the small fixes of cmake/patches applied at configure time. The
-# installed framework is never changed, and nothing else uses the copy.
+# The plug-in's VST3 wrapper and the framework's GUI module are compiled from copies of the
+# framework's juce_audio_plugin_client and juce_gui_basics modules in the build tree, with the small
+# fixes of cmake/patches applied at configure time. The installed framework is never changed.
 #
 # vst3-shared-host-run-loop.patch: hosts give every plug-in view the same run loop. JUCE 7.0.5
 # removes a closed view's run loop from its set of registrations with erase (key), which drops
@@ -18,59 +18,82 @@
 # around its shared memory probe: it drops the errors of the plug-in's own X connection and passes
 # any other to the host's handler, which it puts back on the way out. removed() and the view's
 # destructor sync first, as the host may stop running the plug-in's loop after them.
-
-set(DRELLOW_JUCE_PATCHES "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-shared-host-run-loop.patch"
-                         "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-host-x-errors.patch")
-# The files the patches change: the framework ships them with CR LF line ends, the patches have LF.
-set(DRELLOW_JUCE_PATCHED_FILES "VST3/juce_VST3_Wrapper.cpp")
+#
+# peer-keeps-keyboard-focus.patch: when a window gets the native focus back, the framework gives
+# the keyboard focus to the component that had it when the window lost the native focus. Inside a
+# host the window loses it on every mouse press (the window manager focuses the host's toplevel,
+# whose toolkit keeps it on a focus proxy) and the plug-in takes it back while it handles the
+# press. A text field opened by that press (a double-click on a value) has the keyboard focus by
+# the time the native focus returns, and the framework took it away again: the typed keys went to
+# the control clicked before (Return toggled a switch) or to none. The fix leaves the keyboard
+# focus where it is when a component of the window has it.
 
 find_program(DRELLOW_PATCH_PROGRAM patch)
 if(NOT DRELLOW_PATCH_PROGRAM)
-    message(FATAL_ERROR "The program 'patch' is needed to apply cmake/patches to the framework's VST3 wrapper "
+    message(FATAL_ERROR "The program 'patch' is needed to apply cmake/patches to the framework's modules "
                         "(Debian package 'patch': apt-get install patch).")
 endif()
 
-set(_module "juce_audio_plugin_client")
-set(_staging "${CMAKE_BINARY_DIR}/patched-juce-staging")
-set(_patched "${CMAKE_BINARY_DIR}/patched-juce")
+set(DRELLOW_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/patched-juce")
 
-file(REMOVE_RECURSE "${_staging}")
-file(COPY "${JUCE_MODULES_DIR}/${_module}" DESTINATION "${_staging}")
+# Copies one module of the framework to DRELLOW_PATCHED_JUCE_DIR and applies the patches to the copy.
+# FILES are the files the patches change: the framework ships them with CR LF line ends, the patches
+# have LF.
+function(drellow_patch_juce_module module)
+    cmake_parse_arguments(ARG "" "" "PATCHES;FILES" ${ARGN})
+    set(_staging "${CMAKE_BINARY_DIR}/patched-juce-staging")
+    set(_patched "${DRELLOW_PATCHED_JUCE_DIR}")
 
-foreach(_file IN LISTS DRELLOW_JUCE_PATCHED_FILES)
-    file(READ "${_staging}/${_module}/${_file}" _text)
-    string(REPLACE "\r\n" "\n" _text "${_text}")
-    file(WRITE "${_staging}/${_module}/${_file}" "${_text}")
-endforeach()
+    file(REMOVE_RECURSE "${_staging}")
+    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${_staging}")
 
-foreach(_patch IN LISTS DRELLOW_JUCE_PATCHES)
-    execute_process(
-        COMMAND "${DRELLOW_PATCH_PROGRAM}" -p1 --forward --batch --fuzz=0 --no-backup-if-mismatch -i "${_patch}"
-        WORKING_DIRECTORY "${_staging}/${_module}"
-        RESULT_VARIABLE _result
-        OUTPUT_VARIABLE _output
-        ERROR_VARIABLE _output)
-    if(NOT _result EQUAL 0)
-        message(FATAL_ERROR "${_patch} no longer applies to the framework's ${_module} in ${JUCE_MODULES_DIR} "
-                            "(JUCE ${JUCE_VERSION}). Check whether this JUCE version still needs it, then update "
-                            "or remove the patch.\n${_output}")
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
-endforeach()
+    foreach(_file IN LISTS ARG_FILES)
+        file(READ "${_staging}/${module}/${_file}" _text)
+        string(REPLACE "\r\n" "\n" _text "${_text}")
+        file(WRITE "${_staging}/${module}/${_file}" "${_text}")
+    endforeach()
 
-# Only files whose content changed are replaced, so a new configure run rebuilds nothing.
-file(GLOB_RECURSE _files RELATIVE "${_staging}" "${_staging}/${_module}/*")
-foreach(_file IN LISTS _files)
-    get_filename_component(_folder "${_patched}/${_file}" DIRECTORY)
-    file(MAKE_DIRECTORY "${_folder}")
-    file(COPY_FILE "${_staging}/${_file}" "${_patched}/${_file}" ONLY_IF_DIFFERENT)
-endforeach()
-file(REMOVE_RECURSE "${_staging}")
+    foreach(_patch IN LISTS ARG_PATCHES)
+        set(_patch "${CMAKE_SOURCE_DIR}/cmake/patches/${_patch}")
+        execute_process(
+            COMMAND "${DRELLOW_PATCH_PROGRAM}" -p1 --forward --batch --fuzz=0 --no-backup-if-mismatch -i "${_patch}"
+            WORKING_DIRECTORY "${_staging}/${module}"
+            RESULT_VARIABLE _result
+            OUTPUT_VARIABLE _output
+            ERROR_VARIABLE _output)
+        if(NOT _result EQUAL 0)
+            message(FATAL_ERROR "${_patch} no longer applies to the framework's ${module} in ${JUCE_MODULES_DIR} "
+                                "(JUCE ${JUCE_VERSION}). Check whether this JUCE version still needs it, then update "
+                                "or remove the patch.\n${_output}")
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_patch}")
+    endforeach()
+
+    # Only files whose content changed are replaced, so a new configure run rebuilds nothing.
+    file(GLOB_RECURSE _files RELATIVE "${_staging}" "${_staging}/${module}/*")
+    foreach(_file IN LISTS _files)
+        get_filename_component(_folder "${_patched}/${_file}" DIRECTORY)
+        file(MAKE_DIRECTORY "${_folder}")
+        file(COPY_FILE "${_staging}/${_file}" "${_patched}/${_file}" ONLY_IF_DIFFERENT)
+    endforeach()
+    file(REMOVE_RECURSE "${_staging}")
+endfunction()
+
+drellow_patch_juce_module(juce_audio_plugin_client
+    PATCHES vst3-shared-host-run-loop.patch vst3-host-x-errors.patch
+    FILES VST3/juce_VST3_Wrapper.cpp)
+drellow_patch_juce_module(juce_gui_basics
+    PATCHES peer-keeps-keyboard-focus.patch
+    FILES windows/juce_ComponentPeer.cpp)
 
 # The framework's VST3 wrapper target compiles the patched copy instead of the installed file.
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY
-    INTERFACE_SOURCES "${_patched}/${_module}/juce_audio_plugin_client_VST3.cpp")
-set(DRELLOW_PATCHED_JUCE_DIR "${_patched}")
+    INTERFACE_SOURCES "${DRELLOW_PATCHED_JUCE_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
+# Whatever compiles the GUI module (the plug-in, the test variants of the core and the test host)
+# compiles the patched copy. Its header is the installed one's unchanged copy; the copy's source
+# reads it by a relative path, and no other file of the module is included from elsewhere.
+set_property(TARGET juce_gui_basics PROPERTY
+    INTERFACE_SOURCES "${DRELLOW_PATCHED_JUCE_DIR}/juce_gui_basics/juce_gui_basics.cpp")
 
 # The wrapper also includes its module's own header by its module path; the plug-in's VST3 target
 # finds the copy there first, so no header of the module is read from two places.

@@ -88,6 +88,9 @@ void UnitLabel::prepareEditor()
 
     textEditor->setTopLeftPosition (textEditor->getX() + (int) (w * valueFont.editorOffsetX),
                                 textEditor->getY() + (int) (h * valueFont.editorOffsetY));
+
+    // Setting the text again dropped the framework's selection: the first key typed replaces the value.
+    textEditor->selectAll();
 }
 
 void UnitLabel::paint (juce::Graphics& g)
