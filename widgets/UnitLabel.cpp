@@ -91,6 +91,11 @@ void UnitLabel::prepareEditor()
 
     // Setting the text again dropped the framework's selection: the first key typed replaces the value.
     textEditor->selectAll();
+
+    // The typed text and the caret stay clear of the unit (UnitLabelEditorLayout.cpp).
+    editorHome = textEditor->getPosition();
+    textEditor->onTextChange = [this] { placeEditorText(); };
+    placeEditorText();
 }
 
 void UnitLabel::paint (juce::Graphics& g)

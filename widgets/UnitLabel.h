@@ -63,9 +63,13 @@ public:
 private:
     void prepareEditor();
     void applyTypedNoteValue();
+    // Moves the open text editor left of the unit, or draws its text smaller, where the text and
+    // the caret after it would come within a pixel of the unit (UnitLabelEditorLayout.cpp).
+    void placeEditorText();
 
     juce::String unit;
     juce::String textBeforeEdit;
+    juce::Point<int> editorHome; // the open editor's place in the value record
     int maxLength;
     juce::String allowedCharacters;
 

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -49,7 +53,7 @@ namespace
         void press (juce::Component& target, Focus focus, int clickNumber)
         {
             auto& p = peer();
-            const auto at = p.getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+            const auto at = p.globalToLocal (target.localPointToGlobal (target.getLocalBounds().getCentre().toFloat()));
             const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
             // Presses of one double-click lie within its time; separate clicks lie further apart.
             time += clickNumber == 2 ? 50 : 2000;
@@ -104,15 +108,30 @@ struct TypingIntoValues : ::testing::Test
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    std::unique_ptr<juce::AudioProcessorEditor> show (juce::AudioProcessorEditor* made)
+    // The editor in a window of its own, as a plug-in wrapper holds it: a host's content scale
+    // becomes the editor's scale factor and the window takes the scaled size.
+    struct HostWindow : juce::Component
+    {
+        void childBoundsChanged (juce::Component* child) override { fit (*child); }
+        void fit (juce::Component& child) { setSize (child.getBoundsInParent().getRight(), child.getBoundsInParent().getBottom()); }
+    };
+
+    HostWindow hostWindow;
+
+    std::unique_ptr<juce::AudioProcessorEditor> show (juce::AudioProcessorEditor* made, float scale = 1.0f)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (made);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->getPeer() != nullptr && editor->isShowing(); }, 60000));
+        hostWindow.addAndMakeVisible (*editor);
+        editor->setScaleFactor (scale);
+        hostWindow.fit (*editor);
+        hostWindow.addToDesktop (0);
+        hostWindow.setVisible (true);
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return editor->isShowing(); }, 60000));
         TestSupport::runMessageLoopFor (50);
         return editor;
     }
+
+    void TearDown() override { hostWindow.removeFromDesktop(); }
 
     // Clicks a control first (the keyboard focus is then with it), then types the entry into
     // the field: the field's parameter takes the value, every other one keeps its own.
@@ -143,7 +162,7 @@ TEST_F (TypingIntoValues, ADoubleClickedPanelValueTakesWhatIsTypedAndReturnCommi
     ASSERT_TRUE (screen);
     auto editor = show (processor.createEditor());
     auto& panel = dynamic_cast<DrellowAudioProcessorEditor&> (*editor).panel;
-    Window window (*editor);
+    Window window (hostWindow);
 
     const float eighth = ValueTexts::textToNoteValue ("1/8");
     const struct
@@ -184,7 +203,7 @@ TEST_F (TypingIntoValues, AGenericEditorFieldTakesWhatIsTyped)
     ASSERT_TRUE (screen);
     auto editor = show (processor.ZibAudioProcessor::createEditor());
     auto& controls = *dynamic_cast<ZibAudioProcessorEditor&> (*editor).genEditor;
-    Window window (*editor);
+    Window window (hostWindow);
 
     auto& spread = *controls.sliders[UI::spreadSlider];
     auto* spreadField = spread.getChildComponent (0);
@@ -200,5 +219,151 @@ TEST_F (TypingIntoValues, AGenericEditorFieldTakesWhatIsTyped)
                    { "Spread", "spread", "37", juce::KeyPress::returnKey, 37.0f }, focus);
         setPlainValue ("spread", 0.0f);
         setPlainValue ("freeze", 0.0f);
+    }
+}
+
+namespace
+{
+    // The physical columns that a drawing inks, from the one that holds the label's left edge,
+    // with margin on either side of the label.
+    struct InkedColumns
+    {
+        int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+        bool isEmpty() const { return last < first; }
+    };
+
+    constexpr int margin = 12;
+
+    juce::Image paintLabelArea (const juce::Component& label, float scale, const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) label.getWidth() * scale) + 2 * margin,
+                           (int) std::ceil ((float) label.getHeight() * scale) + 2 * margin, true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale).translated ((float) margin, (float) margin));
+        draw (g);
+        return image;
+    }
+
+    InkedColumns differingColumns (const juce::Image& a, const juce::Image& b)
+    {
+        InkedColumns columns;
+        for (int x = 0; x < a.getWidth(); ++x)
+            for (int y = 0; y < a.getHeight(); ++y)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                {
+                    columns.first = std::min (columns.first, x - margin);
+                    columns.last = std::max (columns.last, x - margin);
+                }
+        return columns;
+    }
+
+    // The columns the editor's text inks where the label shows it: the editor painted with its
+    // text and without it. The caret is left out of both (it blinks); it is measured by its bounds.
+    InkedColumns typedTextColumns (juce::TextEditor& editor, const juce::Component& label, float scale)
+    {
+        const auto caret = editor.findColour (juce::CaretComponent::caretColourId);
+        editor.setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
+        const auto paintEditor = [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (label.getLocalBounds());
+            g.addTransform (juce::AffineTransform::translation (editor.getPosition().toFloat()));
+            editor.paintEntireComponent (g, false);
+        };
+        const auto withText = paintLabelArea (label, scale, paintEditor);
+        const auto text = editor.findColour (juce::TextEditor::textColourId);
+        editor.applyColourToAllText (juce::Colours::transparentBlack);
+        const auto withoutText = paintLabelArea (label, scale, paintEditor);
+        editor.applyColourToAllText (text);
+        editor.setColour (juce::CaretComponent::caretColourId, caret);
+        return differingColumns (withText, withoutText);
+    }
+
+    juce::Rectangle<int> caretBounds (juce::TextEditor& editor, const juce::Component& label)
+    {
+        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (dynamic_cast<juce::CaretComponent*> (child) != nullptr)
+                    return child;
+                if (auto* found = find (*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        auto* caret = find (editor);
+        return caret != nullptr ? label.getLocalArea (caret->getParentComponent(), caret->getBounds()) : juce::Rectangle<int>();
+    }
+}
+
+// The text being typed and the caret after it stay clear of the unit: at least one physical
+// column between them and the unit's ink at 1x and 2x (a host's content scale), for the longest
+// entry each field takes. An entry clear of the unit keeps the field's place and font.
+TEST_F (TypingIntoValues, TheTextBeingTypedAndTheCaretStayClearOfTheUnit)
+{
+    ASSERT_TRUE (screen);
+    auto editor = show (processor.createEditor());
+    auto& panel = dynamic_cast<DrellowAudioProcessorEditor&> (*editor).panel;
+    Window window (hostWindow);
+
+    const struct
+    {
+        std::unique_ptr<ZibAudio::UnitLabel> UI::* field;
+        const char* typed;
+        bool keepsItsPlace;
+    } rows[] = {
+        { &UI::tape1GainLabel, "-12.5", false },
+        { &UI::tape2GainLabel, "-8.8", false },
+        { &UI::mixLabel, "100", false },
+        { &UI::tape2ShineLabel, "88", false },
+        { &UI::timeMsLabel, "4000", false },
+        { &UI::feedbackLabel, "5", true },
+    };
+
+    setPlainValue ("timemode", 0.0f); // the loop time shows in milliseconds
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        editor->setScaleFactor (scale);
+        hostWindow.fit (*editor);
+        TestSupport::runMessageLoopFor (20);
+        ASSERT_EQ (hostWindow.getWidth(), juce::roundToInt ((float) editor->getWidth() * scale));
+        for (const auto& row : rows)
+        {
+            auto& label = *(panel.*(row.field));
+            SCOPED_TRACE (label.getName() + " typed " + row.typed + " at " + juce::String (scale) + "x");
+            window.doubleClick (label, Focus::staysWithTheWindow);
+            TestSupport::runMessageLoopFor (20);
+            window.type (row.typed);
+            TestSupport::runMessageLoopFor (20);
+            auto* field = label.getCurrentTextEditor();
+            ASSERT_NE (field, nullptr);
+            ASSERT_EQ (field->getText(), juce::String (row.typed));
+
+            const auto text = typedTextColumns (*field, label, scale);
+            const auto caretArea = caretBounds (*field, label).toFloat() * scale;
+            const auto unitOnly = paintLabelArea (label, scale, [&] (juce::Graphics& g)
+            {
+                g.setColour (juce::Colours::white);
+                label.layoutTexts (scale).unit.draw (g);
+            });
+            const auto unit = differingColumns (unitOnly, paintLabelArea (label, scale, [] (juce::Graphics&) {}));
+            ASSERT_FALSE (text.isEmpty());
+            ASSERT_FALSE (unit.isEmpty());
+            ASSERT_FALSE (caretArea.isEmpty());
+
+            const int caretLast = (int) std::ceil (caretArea.getRight()) - 1;
+            EXPECT_GE (unit.first - text.last - 1, 1) << "text ends at column " << text.last << ", unit starts at " << unit.first;
+            EXPECT_GE (unit.first - caretLast - 1, 1) << "caret ends at column " << caretLast << ", unit starts at " << unit.first;
+            EXPECT_GE (text.first, 0) << "the text starts inside the label";
+
+            if (row.keepsItsPlace)
+            {
+                EXPECT_EQ (field->getPosition(), juce::Point<int> ((int) ((float) label.getWidth() * label.valueFont.editorOffsetX),
+                                                                   (int) ((float) label.getHeight() * label.valueFont.editorOffsetY)));
+                EXPECT_EQ (field->getFont().getHeight(), (float) label.getHeight() * label.valueFont.heightRatio);
+            }
+            window.key (juce::KeyPress::escapeKey);
+            TestSupport::runMessageLoopFor (20);
+        }
     }
 }
