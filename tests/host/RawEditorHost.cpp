@@ -358,16 +358,28 @@ juce::Rectangle<int> RawEditorHost::windowBounds() const
     return { attributes.x, attributes.y, attributes.width, attributes.height };
 }
 
-bool RawEditorHost::setParameter (const juce::String& title, double normalised)
+long long RawEditorHost::parameterId (const juce::String& title) const
 {
     for (int32 i = 0; i < controller->getParameterCount(); ++i)
     {
         Vst::ParameterInfo info {};
         if (controller->getParameterInfo (i, info) == kResultOk
             && juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) info.title)) == title)
-            return controller->setParamNormalized (info.id, normalised) == kResultOk;
+            return (long long) info.id;
     }
-    return false;
+    return -1;
+}
+
+bool RawEditorHost::setParameter (const juce::String& title, double normalised)
+{
+    const auto id = parameterId (title);
+    return id >= 0 && controller->setParamNormalized ((Vst::ParamID) id, normalised) == kResultOk;
+}
+
+double RawEditorHost::getParameter (const juce::String& title) const
+{
+    const auto id = parameterId (title);
+    return id >= 0 ? controller->getParamNormalized ((Vst::ParamID) id) : -1.0;
 }
 
 void RawEditorHost::resizeWindow (int width, int height)

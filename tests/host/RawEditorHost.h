@@ -64,6 +64,10 @@ public:
     // Sets a parameter by its title, in its normalised range, from the controller's side.
     bool setParameter (const juce::String& title, double normalised);
 
+    // A parameter's normalised value by its title, as the controller holds it; -1 when there is
+    // no parameter of that title.
+    double getParameter (const juce::String& title) const;
+
     // Called with the size the plug-in asks for when it resizes its view.
     std::function<void (int width, int height)> onResizeRequest;
 
@@ -76,6 +80,9 @@ private:
     bool open (Display* display, int x, int y, float contentScale, bool ardourOrder);
 
     void resizeWindow (int width, int height);
+
+    // The id of the controller's parameter with this title, or -1.
+    long long parameterId (const juce::String& title) const;
 
     void* module = nullptr;
     bool entered = false;
