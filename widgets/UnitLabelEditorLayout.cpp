@@ -4,8 +4,9 @@
 // label still draws the unit beside it. A typed text that, with the caret after it, would come
 // within a pixel of the unit's ink gives way as the shown number does (UnitLabelLayout.cpp): the
 // editor moves left just enough, coming no nearer the label's left edge than the unit's ink keeps
-// from the right edge, and where that is not room enough the text is drawn smaller, on the same
-// baseline. A text clear of the unit keeps the editor's place and font.
+// from the right edge, and where that is not room enough the text is drawn smaller (the editor
+// centres it in the field's height, as any text). A text clear of the unit keeps the editor's
+// place and font.
 #include "UnitLabel.h"
 
 #include <cmath>
@@ -66,10 +67,10 @@ void UnitLabel::placeEditorText()
     if (text.getX() - (text.getRight() - limit) < leftmost)
     {
         // Smaller, until text and caret fit between the leftmost place and the limit.
+        constexpr float caretWidth = 2.0f; // the framework's caret, which does not scale with the font
         auto smaller = fullFont;
         for (int attempt = 0; attempt < 4 && text.getWidth() > limit - leftmost; ++attempt)
         {
-            const auto caretWidth = 2.0f;
             const auto room = (float) (limit - leftmost) - caretWidth;
             const auto textWidth = juce::jmax (1.0f, (float) text.getWidth() - caretWidth);
             smaller = smaller.withHeight (juce::jmax (1.0f, smaller.getHeight() * juce::jmin (0.98f, room / textWidth)));
