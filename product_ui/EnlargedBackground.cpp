@@ -3,6 +3,7 @@
 #include "PanelColours.h"
 #include "ProductPanel.h"
 #include "ResizeSettling.h"
+#include "SharedPixelsImage.h"
 
 #include <cmath>
 #include <thread>
@@ -29,10 +30,12 @@ juce::Image drawEnlargedBackground (const juce::Image& art, int panelWidth, int 
         fill.subtract (juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()),
                                                                  (int) std::floor (covered.getRight()), (int) std::floor (covered.getBottom())));
 
-    // In two bands at once: clipping at whole pixels leaves each pixel as it would be.
-    const auto drawBand = [&] (juce::Rectangle<int> band)
+    // In two bands at once: clipping at whole pixels leaves each pixel as it would be. The other
+    // thread draws through an image of its own over the same pixels, since every drawing tells
+    // the image's listeners and their list is not made for two threads.
+    const auto drawBand = [&] (juce::Image target, juce::Rectangle<int> band)
     {
-        juce::Graphics g (enlarged);
+        juce::Graphics g (target);
         g.reduceClipRegion (band);
         g.setColour (juce::Colour (PanelColours::panelFill));
         for (const auto& r : fill)
@@ -43,8 +46,8 @@ juce::Image drawEnlargedBackground (const juce::Image& art, int panelWidth, int 
 
     auto bottom = pixels;
     const auto top = bottom.removeFromTop (pixels.getHeight() / 2);
-    std::thread other ([&] { drawBand (bottom); });
-    drawBand (top);
+    std::thread other ([&, bottomPixels = sharedPixelsImage (enlarged)] { drawBand (bottomPixels, bottom); });
+    drawBand (enlarged, top);
     other.join();
     return enlarged;
 }

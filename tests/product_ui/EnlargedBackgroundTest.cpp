@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace
 {
     juce::Image noise (int width, int height, int seed)
@@ -58,6 +63,45 @@ TEST (EnlargedBackground, EveryPixelIsTheOneDrawingTheArtOnTheScreenGives)
         ASSERT_EQ (enlarged.getBounds(), juce::Rectangle<int> (c.width * c.scale, c.height * c.scale));
         EXPECT_TRUE (TestSupport::samePixels (enlarged.createCopy(), drawnStraight (art, c.width, c.height, c.scale)));
     }
+}
+
+// The framework tells an image's listeners of every drawing into it, through a list that two
+// threads must not use at once: the background is drawn on two threads, so only the calling one
+// may reach the store's list (the other's drawing corrupted it, and freeing the store then
+// followed a stale pointer).
+TEST (EnlargedBackground, OnlyTheCallingThreadTellsTheStoresListeners)
+{
+    struct Threads final : juce::ImagePixelData::Listener
+    {
+        void imageDataChanged (juce::ImagePixelData*) override       { record(); }
+        void imageDataBeingDeleted (juce::ImagePixelData*) override { record(); }
+
+        void record()
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            seen.push_back (std::this_thread::get_id());
+        }
+
+        std::mutex lock;
+        std::vector<std::thread::id> seen;
+    };
+
+    const auto art = noise (300, 122, 3);
+    juce::Image store (juce::Image::RGB, 900, 400, true);
+    Threads threads;
+    auto* const storePixels = store.getPixelData();
+    storePixels->listeners.add (&threads);
+
+    const auto enlarged = DrellowUI::drawEnlargedBackground (art, 420, 171, 2, store);
+    ASSERT_EQ (store.getPixelData(), storePixels) << "drawn in the store it was given";
+    storePixels->listeners.remove (&threads);
+
+    ASSERT_EQ (enlarged.getWidth(), 840);
+    EXPECT_TRUE (TestSupport::samePixels (enlarged.createCopy(), drawnStraight (art, 420, 171, 2)));
+    const auto here = std::this_thread::get_id();
+    ASSERT_FALSE (threads.seen.empty());
+    EXPECT_EQ (std::count_if (threads.seen.begin(), threads.seen.end(), [here] (auto id) { return id != here; }), 0)
+        << "of " << threads.seen.size() << " calls";
 }
 
 TEST (EnlargedBackground, IsUsedWhereTheArtIsSmallerThanTheScreensPixelsAtExactScales)
